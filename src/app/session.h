@@ -1,0 +1,39 @@
+// The one record of a run: everything the program keeps between stages.
+// Every stage takes it by reference, so a test can run many sessions in one
+// process.
+#pragma once
+
+#include <cstdint>
+
+#include "app/stage.h"
+#include "console/console.h"
+#include "design/records.h"
+#include "files/settings.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "plot/plot_state.h"
+#include "report/report_unit.h"
+
+namespace pmfir {
+
+struct Session {
+    Console console;
+    FileSystem files;
+    Settings settings;
+    FilterSpec spec;
+    DesignResult result;
+    PenState pen;
+    PlotState plot;
+    ReportUnit unit = ReportUnit::CONSOLE;
+    PrinterStream printer;
+    LineState printer_line_state = LineState::LINE_FRESH;
+    double pi = STARTUP_PI;
+    std::int32_t post_design_choice = 0;
+    // The process exit status when the run ends: 0 after a menu exit, 2 after
+    // a fatal file error, 3 at end of console input.
+    int exit_status = 0;
+    // One line for standard error when the run ends with a fatal error.
+    std::string fatal_message;
+};
+
+}  // namespace pmfir

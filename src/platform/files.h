@@ -1,0 +1,55 @@
+// Drives, file names and files of the PC, realised in a working directory:
+// the current drive is the working directory itself, drive letters A to E
+// name its subfolders A, B, C, D and E.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pmfir {
+
+struct FileSystem {
+    std::string root = ".";  // the working directory of this run
+};
+
+// The host path of a program file name: an optional drive prefix "X:" (upper
+// case A to E) and the rest of the name, trailing blanks removed.
+// "B:VORL.PAR" -> root/B/VORL.PAR, "VORL.PAR" -> root/VORL.PAR. Returns an
+// empty string when the name cannot name a file here (an invalid drive, an
+// empty name, a path separator or a NUL in the name).
+std::string host_path(const FileSystem& fs, std::string_view name);
+
+// The folder of a drive: 0 the current drive (root), 1..5 the drives A..E;
+// an empty string for any other drive number.
+std::string drive_folder(const FileSystem& fs, int drive);
+
+// Splits a directory entry's own name into the 11-character key of the
+// short-name decomposition (8 name characters, 3 extension characters,
+// blank-filled).
+std::array<char, 11> short_name_key(std::string_view entry_name);
+
+// True when the folder of the drive holds an entry whose key equals key
+// (exact comparison, no case folding).
+bool directory_has_match(const FileSystem& fs, int drive, const std::array<char, 11>& key);
+
+struct FileResult {
+    bool ok = false;
+    std::string error;  // what went wrong, in plain words, when !ok
+};
+
+// Reads a whole file.
+FileResult read_whole_file(const std::string& path, std::string& contents);
+
+// Writes a whole file through a temporary file in the same folder, renamed
+// over the target when complete: the old file survives any failure.
+FileResult write_file_replacing(const std::string& path, std::string_view contents);
+
+// Overwrites the first byte of an existing file in place.
+FileResult overwrite_first_byte(const std::string& path, char byte);
+
+// Appends bytes to a file, creating it when missing (the printer spool).
+FileResult append_to_file(const std::string& path, std::string_view bytes);
+
+}  // namespace pmfir

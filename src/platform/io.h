@@ -1,0 +1,82 @@
+// Console input sources and the presentations that mirror the screen model
+// onto the real output.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace pmfir {
+
+enum class InputKind {
+    Script,    // lines given in ConsoleIO::script (tests)
+    Stream,    // bytes from in_fd (a pipe or a file)
+    Terminal,  // in_fd is a terminal in non-canonical mode without echo
+};
+
+enum class PresentationKind {
+    None,      // nothing is shown (tests read the model)
+    Snapshot,  // 25 text lines and a form-feed line at every input wait
+    Terminal,  // the interactive terminal (alternate screen, colours)
+};
+
+struct TerminalState;  // the interactive terminal's saved modes and last frame
+
+struct ConsoleIO {
+    InputKind input = InputKind::Script;
+    PresentationKind presentation = PresentationKind::None;
+
+    std::vector<std::string> script;  // InputKind::Script
+    std::size_t script_pos = 0;
+
+    int in_fd = 0;
+    int out_fd = 1;
+    std::string in_buffer;  // bytes read from in_fd, not yet consumed
+    bool in_eof = false;
+
+    // Tests: the snapshot text of the screen at every input wait, and once
+    // more at the end of the run (present_final).
+    bool capture_screens = false;
+    std::vector<std::string> captured;
+
+    std::shared_ptr<TerminalState> terminal;
+};
+
+enum class LineRead { Line, EndOfInput };
+
+// Reads one line of console input. The screen is presented first (this is the
+// wait for input). The line is echoed into the model as typed input would be:
+// its characters at the cursor, Backspace (BS or DEL) erasing the last one,
+// and Enter moving the cursor to the start of the next line (CR LF). The
+// returned line holds neither the line end nor erased characters. At end of
+// input (end of file, Ctrl-C, a terminating signal) returns EndOfInput.
+LineRead platform_read_line(ConsoleIO& io, ScreenModel& screen, std::string& line);
+
+// Mirrors the model onto the output now (the "WORKING" indicator).
+void present(ConsoleIO& io, const ScreenModel& screen);
+
+// The last presentation when the program ends (snapshot mode writes the
+// screen once more); the terminal is restored afterwards by close_console_io.
+void present_final(ConsoleIO& io, const ScreenModel& screen);
+
+// The screen as snapshot mode writes it: 25 lines of the characters of rows
+// 0-24 (trailing blanks removed; on the graphics screen cells without console
+// text show the braille character of their 8x8 dots), each ended by LF, then a
+// line holding a single form feed.
+std::string snapshot_text(const ScreenModel& screen);
+
+// Sets up console I/O for the real program: standard input and output,
+// choosing the input kind and presentation from what they are connected to;
+// installs the signal handlers that restore the terminal.
+ConsoleIO open_console_io();
+
+// Restores the terminal (modes, cursor, attributes, main screen). Safe to
+// call more than once.
+void close_console_io(ConsoleIO& io);
+
+// Set by a terminating signal (SIGINT, SIGTERM, SIGHUP); 0 when none came.
+int terminating_signal();
+
+}  // namespace pmfir

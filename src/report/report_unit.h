@@ -1,0 +1,8 @@
+// Where report records go.
+#pragma once
+
+namespace pmfir {
+
+enum class ReportUnit { CONSOLE, PRINTER };
+
+}  // namespace pmfir
