@@ -69,6 +69,10 @@ void paint_line(Console& console, int style);
 void set_screen_mode(Console& console, int selector);
 void move_cursor(Console& console, int row, int col);
 void wait_for_return(Console& console);
+// The label part of wait_for_return and show_working: the label in its style
+// at the start of PAUSE_ROW, the rest of the row normal, the cursor at the
+// start of the row and the line left open.
+void show_status_label(Console& console, std::string_view label, int style);
 void show_working(Console& console);
 
 // The attribute paint_line gives a style word on a display type.
