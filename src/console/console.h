@@ -57,7 +57,8 @@ void print_prompt_and_integer(Console& console, std::string_view prompt, std::in
 
 // Shows the prompt and reads a number, silently asking again until one is
 // given. memory_key names this prompt's memory of its last value (an empty
-// item gives it back). At end of input returns 0.
+// item gives it back); an empty key uses the prompt text as the key. The
+// memory holds what the prompt returned. At end of input returns 0.
 float read_real(Console& console, std::string_view prompt, std::string_view memory_key);
 
 // The first character of a line, y and n folded to upper case, blank for an

@@ -20,7 +20,8 @@ struct FreeFormItem {
 };
 
 // The first item of a line: leading blanks skipped, items ended by a blank, a
-// comma, a slash or the line end. The number form: optional sign, digits with
+// comma, a slash or the line end (a tab or a carriage return counts as a
+// blank). The number form: optional sign, digits with
 // or without a decimal point, optional exponent introduced by E, e, D or d or
 // by a minus sign inside the number that does not follow an exponent letter
 // (1.5-3 is 0.0015); a repeat form n*v yields v.
