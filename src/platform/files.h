@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pmfir {
 
@@ -18,12 +19,29 @@ struct FileSystem {
 // case A to E) and the rest of the name, trailing blanks removed.
 // "B:VORL.PAR" -> root/B/VORL.PAR, "VORL.PAR" -> root/VORL.PAR. Returns an
 // empty string when the name cannot name a file here (an invalid drive, an
-// empty name, a path separator or a NUL in the name).
+// empty name, "." or "..", a path separator, a NUL or a colon other than the
+// drive's in the name).
 std::string host_path(const FileSystem& fs, std::string_view name);
 
 // The folder of a drive: 0 the current drive (root), 1..5 the drives A..E;
 // an empty string for any other drive number.
 std::string drive_folder(const FileSystem& fs, int drive);
+
+// A name taken apart the way the PC's directory search sees it: the drive
+// (0 the current drive, 1..5 for A..E; any other number is no drive here) and
+// the 11-character key, 8 name and 3 extension characters, blank-filled.
+struct ShortName {
+    int drive = 0;
+    std::array<char, 11> key{};
+};
+
+// Takes a typed name apart: characters are copied into the name part up to a
+// blank, a point or a colon, or eight of them; a colon makes the character
+// before it the drive (its code minus 64) and starts the name part afresh
+// after it; a point (also right after eight copied characters) makes the
+// three characters after it, whatever they are, the extension. Anything else
+// ends the name. Letters are kept as typed.
+ShortName decompose_short_name(std::string_view name);
 
 // Splits a directory entry's own name into the 11-character key of the
 // short-name decomposition (8 name characters, 3 extension characters,
@@ -31,7 +49,8 @@ std::string drive_folder(const FileSystem& fs, int drive);
 std::array<char, 11> short_name_key(std::string_view entry_name);
 
 // True when the folder of the drive holds an entry whose key equals key
-// (exact comparison, no case folding).
+// (exact comparison, no case folding). Folders and entries whose names hold a
+// colon (no program name can reach them) never match.
 bool directory_has_match(const FileSystem& fs, int drive, const std::array<char, 11>& key);
 
 struct FileResult {
@@ -51,5 +70,10 @@ FileResult overwrite_first_byte(const std::string& path, char byte);
 
 // Appends bytes to a file, creating it when missing (the printer spool).
 FileResult append_to_file(const std::string& path, std::string_view bytes);
+
+// The lines of a text file's contents: a line ends with CR LF or with LF
+// alone; a final Ctrl-Z (0x1A) is no part of the text; a last line without a
+// line end is still a line. The lines hold no line-end characters.
+std::vector<std::string> split_text_lines(std::string_view contents);
 
 }  // namespace pmfir

@@ -35,6 +35,9 @@ struct ConsoleIO {
     int out_fd = 1;
     std::string in_buffer;  // bytes read from in_fd, not yet consumed
     bool in_eof = false;
+    // The last line ended with CR: a LF right after it belongs to the same
+    // line end (streams and scripts; at a terminal CR and LF each end a line).
+    bool after_cr = false;
 
     // Tests: the snapshot text of the screen at every input wait, and once
     // more at the end of the run (present_final).
@@ -52,6 +55,13 @@ enum class LineRead { Line, EndOfInput };
 // and Enter moving the cursor to the start of the next line (CR LF). The
 // returned line holds neither the line end nor erased characters. At end of
 // input (end of file, Ctrl-C, a terminating signal) returns EndOfInput.
+//
+// Every input kind goes through the same line editor: bytes other than BS,
+// DEL, CR and LF are taken and echoed as they are (tty_put_glyph, no control
+// interpretation); CR or LF ends the line (a stream's CR LF is one line end);
+// a last line without a line end is still a line. Script entries are read as
+// if each were followed by LF.
+// At a terminal, Ctrl-C, and Ctrl-D on an empty line, end the input.
 LineRead platform_read_line(ConsoleIO& io, ScreenModel& screen, std::string& line);
 
 // Mirrors the model onto the output now (the "WORKING" indicator).

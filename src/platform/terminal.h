@@ -1,0 +1,89 @@
+// The interactive terminal presentation: what each cell of the model looks
+// like, and the escape sequences that bring a terminal from its last frame to
+// the current model. Rendering is pure (state in, bytes out) so that it can be
+// checked without a terminal; io.cpp owns the device, its modes and signals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <termios.h>
+
+#include "platform/screen.h"
+
+namespace pmfir {
+
+// What one cell shows: a character and the attribute it is drawn with.
+struct CellLook {
+    char32_t glyph = U' ';
+    std::uint8_t attr = DEFAULT_ATTRIBUTE;
+    bool operator==(const CellLook&) const = default;
+};
+
+// The graphics screen has two colours: bright white dots on black.
+constexpr std::uint8_t GRAPHICS_ATTRIBUTE = 0x0F;
+
+// The braille character (U+2800 + dot bits) of canvas cell (row, col): each
+// of its 2x4 braille dots covers 4 columns by 2 rows of the cell's 8x8 canvas
+// dots and is set when any of them is set.
+char32_t braille_of_cell(const Canvas& canvas, int row, int col);
+
+// The look of cell (row, col): on the text screen its character (CP437) and
+// attribute; on the graphics screen console text as its character, every
+// other cell as the braille character of its dots.
+CellLook cell_look(const ScreenModel& screen, int row, int col);
+
+// The SGR parameters of an attribute byte: foreground bits 0-2 with the
+// intensity bit 3 -> 30-37 / 90-97, background bits 4-6 -> 40-47, blink bit 7
+// -> 5.
+int sgr_foreground(std::uint8_t attr);
+int sgr_background(std::uint8_t attr);
+
+// The escape sequence that switches the terminal from attribute `from` to
+// `to`: only the parts that differ (blink off is 25); empty when nothing
+// differs. With `from` < 0 (the terminal's state is unknown) a complete
+// sequence starting with a reset, e.g. ESC[0;90;43m for 0x68.
+std::string sgr_change(int from, std::uint8_t to);
+
+constexpr const char* WINDOW_TOO_SMALL_NOTICE =
+    "pmfir needs a window of at least 80 x 25 characters - please make it larger";
+
+struct TerminalState {
+    // Window size in characters; 0 when unknown (drawn as if large enough).
+    int rows = 0;
+    int cols = 0;
+
+    // The frame the terminal shows now, valid after the first full redraw.
+    bool frame_valid = false;
+    std::array<CellLook, SCREEN_ROWS * SCREEN_COLS> frame{};
+    int sgr = -1;         // attribute the terminal draws with; -1 unknown
+    int cursor_row = -1;  // where the terminal's cursor stands; -1 unknown
+    int cursor_col = -1;
+    bool notice_shown = false;
+
+    // The real device (set up by open_console_io only).
+    int tty_fd = -1;          // the terminal whose modes were changed
+    bool modes_saved = false;
+    termios saved_modes{};
+    termios program_modes{};
+    bool screen_entered = false;  // in the alternate screen buffer
+};
+
+// True when the window can hold the 80x25 screen.
+bool terminal_large_enough(const TerminalState& terminal);
+
+// Forgets the last frame: the next update redraws everything.
+void invalidate_terminal_frame(TerminalState& terminal);
+
+// The bytes that bring the terminal from its last frame to the model: the
+// changed cells (all of them after invalidate), then the cursor placed at the
+// model's cursor. A window smaller than 80x25 gets the one-line notice
+// instead, once. Updates the state to the frame sent.
+std::string terminal_update(TerminalState& terminal, const ScreenModel& screen);
+
+// Escape sequences around the program's use of the terminal.
+constexpr const char* TERMINAL_ENTER = "\x1b[?1049h\x1b[0m\x1b[2J";
+constexpr const char* TERMINAL_RESTORE = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+}  // namespace pmfir
