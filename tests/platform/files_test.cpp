@@ -1,0 +1,272 @@
+// Drives, short names, directory search, whole-file reading and writing, the
+// in-place first byte, appending and the text line splitter; the printer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "support/support.h"
+
+namespace pmfir {
+namespace {
+
+using test::TempDir;
+
+std::array<char, 11> key_of(const std::string& eleven) {
+    std::array<char, 11> key{};
+    for (std::size_t i = 0; i < 11; ++i) key[i] = eleven[i];
+    return key;
+}
+
+std::vector<std::string> entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(HostPath, DrivesAndNames) {
+    const FileSystem fs{"/work"};
+    struct Case {
+        std::string name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"VORL.PAR", "/work/VORL.PAR"},
+        {"B:VORL.PAR", "/work/B/VORL.PAR"},
+        {"A:X", "/work/A/X"},
+        {"E:KESTA.FLT", "/work/E/KESTA.FLT"},
+        {"KESTA.FLT      ", "/work/KESTA.FLT"},  // trailing blanks removed
+        {"lower.flt", "/work/lower.flt"},      // letters kept as typed
+        {"F:X", ""},                           // no such drive
+        {"b:VORL.PAR", ""},                    // a lower-case letter is no drive
+        {"1:X", ""},
+        {"", ""},
+        {"    ", ""},
+        {"B:", ""},
+        {"B:   ", ""},
+        {"SUB/X", ""},
+        {"../X", ""},
+        {"..", ""},
+        {std::string("A\0B", 3), ""},
+        {"AB:C", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host_path(fs, c.name), c.path) << "[" << c.name << "]";
+}
+
+TEST(HostPath, DriveFolders) {
+    const FileSystem fs{"root"};
+    EXPECT_EQ(drive_folder(fs, 0), "root");
+    EXPECT_EQ(drive_folder(fs, 1), "root/A");
+    EXPECT_EQ(drive_folder(fs, 5), "root/E");
+    EXPECT_EQ(drive_folder(fs, 6), "");
+    EXPECT_EQ(drive_folder(fs, -1), "");
+    EXPECT_EQ(drive_folder(fs, 34), "");  // what b: decomposes to
+}
+
+TEST(ShortNames, Decomposition) {
+    struct Case {
+        std::string name;
+        int drive;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"VORL.PAR", 0, "VORL    PAR"},
+        {"B:VORL.PAR", 2, "VORL    PAR"},
+        {"E:X", 5, "X          "},
+        {"b:VORL.PAR", 'b' - 64, "VORL    PAR"},  // no valid drive
+        {"KESTAFIL.FLT", 0, "KESTAFILFLT"},    // eight characters, then the point
+        {"ABCDEFGH.X", 0, "ABCDEFGHX  "},
+        {"LONGERNAME.TXT", 0, "LONGERNA   "},  // a ninth character ends the name
+        {"A.TOOLONG", 0, "A       TOO"},     // three extension characters at most
+        {"A.B C", 0, "A       B C"},       // whatever they are
+        {"NOEXT", 0, "NOEXT      "},
+        {"MY FILE.TXT", 0, "MY         "},  // a blank ends the name
+        {"lower.flt", 0, "lower   flt"},
+        {".PROFILE", 0, "        PRO"},
+        {":X", -1, "X          "},
+        {"", 0, "           "},
+    };
+    for (const Case& c : cases) {
+        const ShortName sn = decompose_short_name(c.name);
+        EXPECT_EQ(sn.drive, c.drive) << c.name;
+        EXPECT_EQ(std::string(sn.key.begin(), sn.key.end()), c.key) << c.name;
+    }
+    EXPECT_EQ(short_name_key("KESTA.FLT"), key_of("KESTA   FLT"));
+}
+
+TEST(ShortNames, DirectoryMatch) {
+    TempDir dir;
+    const FileSystem fs{dir.path};
+    std::filesystem::create_directory(dir.file("B"));
+    std::filesystem::create_directory(dir.file("SUBDIR"));
+    for (const char* name : {"B/KESTA.FLT", "VORL.PAR", "lower.txt", "ALONGFILENAME.DATA", "ABCDEFGH.XYZW", "odd:name"})
+        test::write_file(dir.file(name), "x");
+
+    struct Case {
+        int drive;
+        std::string typed;
+        bool found;
+    };
+    const Case cases[] = {
+        {2, "KESTA.FLT", true},
+        {0, "KESTA.FLT", false},     // on drive B only
+        {3, "KESTA.FLT", false},     // drive C has no folder
+        {0, "VORL.PAR", true},
+        {0, "vorl.par", false},      // no case folding
+        {0, "lower.txt", true},
+        {0, "LOWER.TXT", false},
+        {0, "ALONGFIL", true},       // the entry's own name decomposes to ALONGFIL
+        {0, "ALONGFIL.DAT", false},
+        {0, "ABCDEFGH.XYZ", true},
+        {0, "SUBDIR", false},        // folders are not files
+        {0, "B", false},
+        {0, "name", false},          // a name with a colon cannot be reached
+        {6, "VORL.PAR", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(directory_has_match(fs, c.drive, short_name_key(c.typed)), c.found)
+            << "drive " << c.drive << " " << c.typed;
+    }
+}
+
+TEST(Files, ReadWriteAndAppend) {
+    TempDir dir;
+    const std::string path = dir.file("KESTA.FLT");
+    std::string contents;
+    const FileResult missing = read_whole_file(path, contents);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error, "No such file or directory");
+
+    ASSERT_TRUE(write_file_replacing(path, "OLD\r\n").ok);
+    ASSERT_TRUE(write_file_replacing(path, std::string("NEW\0\r\n", 6)).ok);
+    ASSERT_TRUE(read_whole_file(path, contents).ok);
+    EXPECT_EQ(contents, std::string("NEW\0\r\n", 6));
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"KESTA.FLT"});  // no temporary file left
+
+    const std::string spool = dir.file("PRN");
+    ASSERT_TRUE(append_to_file(spool, "AB").ok);
+    ASSERT_TRUE(append_to_file(spool, "CD").ok);
+    EXPECT_EQ(test::read_file(spool), "ABCD");
+
+    EXPECT_FALSE(read_whole_file(dir.path, contents).ok);  // a folder
+}
+
+TEST(Files, ReplacingKeepsTheOldFileWhenTheWriteFails) {
+    TempDir dir;
+    const std::string path = dir.file("KESTA.FLT");
+    test::write_file(path, "OLD");
+    // The file size limit makes the write of the new contents fail half-way,
+    // even for root; in a child process, so that nothing else feels it.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const FileResult r = write_file_replacing(path, std::string(100000, 'n'));
+        _exit(!r.ok && r.error == "File too large" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::read_file(path), "OLD");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"KESTA.FLT"});
+}
+
+TEST(Files, ReplacingInAReadOnlyFolderFailsAndKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    TempDir dir;
+    const std::string path = dir.file("KESTA.FLT");
+    test::write_file(path, "OLD");
+    chmod(dir.path.c_str(), 0555);
+    const FileResult r = write_file_replacing(path, "NEW");
+    chmod(dir.path.c_str(), 0755);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Permission denied");
+    EXPECT_EQ(test::read_file(path), "OLD");
+}
+
+TEST(Files, ReplacingUnderAFileFails) {
+    TempDir dir;
+    test::write_file(dir.file("A"), "not a folder");
+    const FileResult r = write_file_replacing(dir.file("A/KESTA.FLT"), "NEW");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Not a directory");
+    EXPECT_EQ(test::read_file(dir.file("A")), "not a folder");
+}
+
+TEST(Files, OverwriteFirstByteInPlace) {
+    TempDir dir;
+    const std::string path = dir.file("VORL.PAR");
+    test::write_file(path, "1\r\nTITLE\r\n\x1a");
+    ASSERT_TRUE(overwrite_first_byte(path, '0').ok);
+    EXPECT_EQ(test::read_file(path), "0\r\nTITLE\r\n\x1a");
+
+    const FileResult missing = overwrite_first_byte(dir.file("NONE"), '1');
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(test::file_exists(dir.file("NONE")));  // not created
+}
+
+TEST(Files, TextLines) {
+    struct Case {
+        std::string contents;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"A\r\nB\r\n", {"A", "B"}},
+        {"A\nB\n", {"A", "B"}},
+        {"A\r\nB", {"A", "B"}},  // last line without a line end
+        {"A\r\nB\r\n\x1a", {"A", "B"}},
+        {"A\x1a", {"A"}},
+        {"\r\n\r\n", {"", ""}},
+        {"A\rB\r\n", {"A\rB"}},  // a CR alone is no line end
+        {"A\r", {"A"}},
+        {"A\x1a" "B\n", {"A\x1a" "B"}},  // only a final Ctrl-Z ends the text
+        {"", {}},
+        {"\x1a", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(split_text_lines(c.contents), c.lines);
+}
+
+TEST(Printer, EachCopyIsAppendedInOnePieceAtClose) {
+    TempDir dir;
+    const FileSystem fs{dir.path};
+    PrinterStream printer;
+    printer_write(printer, "lost");  // closed: nothing goes anywhere
+    ASSERT_TRUE(open_printer(fs, printer).ok);
+    printer_write(printer, "REPORT\r\n");
+    printer_write(printer, "\f");
+    EXPECT_EQ(test::read_file(dir.file("PRN")), "");  // nothing until the copy ends
+    ASSERT_TRUE(close_printer(printer).ok);
+    EXPECT_EQ(test::read_file(dir.file("PRN")), "REPORT\r\n\f");
+
+    ASSERT_TRUE(open_printer(fs, printer).ok);
+    printer_write(printer, "PLOT");
+    ASSERT_TRUE(close_printer(printer).ok);
+    EXPECT_EQ(test::read_file(dir.file("PRN")), "REPORT\r\n\fPLOT");
+    EXPECT_TRUE(close_printer(printer).ok);  // closing again adds nothing
+    EXPECT_EQ(test::read_file(dir.file("PRN")), "REPORT\r\n\fPLOT");
+}
+
+TEST(Printer, OpenFailsWhenPrnCannotBeOpened) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("PRN"));
+    PrinterStream printer;
+    const FileResult r = open_printer(FileSystem{dir.path}, printer);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Is a directory");
+    EXPECT_FALSE(printer.is_open);
+}
+
+}  // namespace
+}  // namespace pmfir

@@ -1,0 +1,224 @@
+// The real terminal on a pseudo-terminal: raw input with echo into the model,
+// and the terminal given back on every way out.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/io.h"
+#include "platform/screen.h"
+#include "platform/terminal.h"
+
+namespace pmfir {
+namespace {
+
+// A child process whose standard input and output are the slave side of a
+// pseudo-terminal; the test talks to it through the master side.
+struct PtyChild {
+    explicit PtyChild(const std::function<int()>& body) {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+        const std::string name = ptsname(master);
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        ioctl(master, TIOCSWINSZ, &ws);
+        // Kept open here to look at the terminal's modes after the child is gone.
+        slave = open(name.c_str(), O_RDWR | O_NOCTTY);
+        tcgetattr(slave, &modes_before);
+        pid = fork();
+        if (pid == 0) {
+            setsid();
+            const int fd = open(name.c_str(), O_RDWR);  // becomes the controlling terminal
+            dup2(fd, 0);
+            dup2(fd, 1);
+            if (fd > 1) close(fd);
+            close(master);
+            close(slave);
+            rlimit none{0, 0};
+            setrlimit(RLIMIT_CORE, &none);
+            _exit(body());
+        }
+        fcntl(master, F_SETFL, O_NONBLOCK);
+    }
+    ~PtyChild() {
+        if (pid > 0 && !exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
+    }
+    PtyChild(const PtyChild&) = delete;
+    PtyChild& operator=(const PtyChild&) = delete;
+
+    bool ok() const { return pid > 0; }
+
+    void pump(int wait_ms) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, wait_ms) > 0) {
+            char buf[4096];
+            ssize_t n;
+            while ((n = read(master, buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+
+    // Reads the child's output until it holds `text` after position `from`;
+    // false if the child gave up or a generous safety limit passed.
+    bool wait_for(const std::string& text, std::size_t from = 0) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < limit) {
+            if (output.find(text, from) != std::string::npos) return true;
+            pump(50);
+            if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
+            if (exited) {
+                pump(0);
+                return output.find(text, from) != std::string::npos;
+            }
+        }
+        return false;
+    }
+
+    bool wait_exit() {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!exited && std::chrono::steady_clock::now() < limit) {
+            pump(50);
+            if (waitpid(pid, &status, WNOHANG) == pid) exited = true;
+        }
+        pump(0);
+        return exited;
+    }
+
+    void type(const std::string& bytes) const {
+        const ssize_t n = write(master, bytes.data(), bytes.size());
+        static_cast<void>(n);
+    }
+
+    bool modes_restored() const {
+        termios now{};
+        tcgetattr(slave, &now);
+        return now.c_lflag == modes_before.c_lflag && now.c_iflag == modes_before.c_iflag &&
+               now.c_cc[VMIN] == modes_before.c_cc[VMIN] && now.c_cc[VSUSP] == modes_before.c_cc[VSUSP];
+    }
+
+    bool ends_restored() const {
+        const std::string restore = TERMINAL_RESTORE;
+        return output.size() >= restore.size() && output.compare(output.size() - restore.size(), restore.size(), restore) == 0;
+    }
+
+    int master = -1;
+    int slave = -1;
+    pid_t pid = -1;
+    termios modes_before{};
+    bool exited = false;
+    int status = 0;
+    std::string output;
+};
+
+// The child: a prompt, then lines until the end of input. Exit status: the
+// number of lines read, plus 100 when a terminating signal ended it.
+int prompt_and_read() {
+    ConsoleIO io = open_console_io();
+    if (io.input != InputKind::Terminal || io.presentation != PresentationKind::Terminal) return 99;
+    ScreenModel screen;
+    set_video_mode(screen, VIDEO_MODE_TEXT_COLOUR);
+    for (unsigned char c : std::string("X=")) tty_write(screen, c);
+    std::string line;
+    int lines = 0;
+    while (platform_read_line(io, screen, line) == LineRead::Line) {
+        ++lines;
+        if (line == "crash") std::abort();
+    }
+    close_console_io(io);
+    return lines + (terminating_signal() == SIGTERM ? 100 : 0);
+}
+
+TEST(TerminalPty, TypedLineIsEchoedAndCtrlDRestoresTheTerminal) {
+    PtyChild child(prompt_and_read);
+    ASSERT_TRUE(child.ok());
+    ASSERT_TRUE(child.wait_for("X="));
+    EXPECT_EQ(child.output.rfind(TERMINAL_ENTER, 0), 0u);
+    const std::size_t before = child.output.size();
+    child.type("ab\x7f" "c\r");
+    ASSERT_TRUE(child.wait_for("c", before));
+    child.type("\x04");
+    ASSERT_TRUE(child.wait_exit());
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(WEXITSTATUS(child.status), 1);
+    EXPECT_TRUE(child.ends_restored());
+    EXPECT_TRUE(child.modes_restored());
+}
+
+TEST(TerminalPty, SigtermEndsTheInputAndRestoresTheTerminal) {
+    PtyChild child(prompt_and_read);
+    ASSERT_TRUE(child.ok());
+    ASSERT_TRUE(child.wait_for("X="));
+    kill(child.pid, SIGTERM);
+    ASSERT_TRUE(child.wait_exit());
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(WEXITSTATUS(child.status), 100);
+    EXPECT_TRUE(child.ends_restored());
+    EXPECT_TRUE(child.modes_restored());
+}
+
+TEST(TerminalPty, CtrlCEndsTheInputLikeTheEndOfFile) {
+    PtyChild child(prompt_and_read);
+    ASSERT_TRUE(child.ok());
+    ASSERT_TRUE(child.wait_for("X="));
+    const std::size_t before = child.output.size();
+    child.type("1\r");
+    ASSERT_TRUE(child.wait_for("\x1b[2;1H", before));  // the line is in: the cursor went to row 2
+    child.type("\x03");
+    ASSERT_TRUE(child.wait_exit());
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(WEXITSTATUS(child.status), 1);
+    EXPECT_TRUE(child.ends_restored());
+    EXPECT_TRUE(child.modes_restored());
+}
+
+TEST(TerminalPty, FatalSignalRestoresTheTerminalAndStillKills) {
+    PtyChild child(prompt_and_read);
+    ASSERT_TRUE(child.ok());
+    ASSERT_TRUE(child.wait_for("X="));
+    child.type("crash\r");
+    ASSERT_TRUE(child.wait_exit());
+    ASSERT_TRUE(WIFSIGNALED(child.status));
+    EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
+    EXPECT_TRUE(child.ends_restored());
+    EXPECT_TRUE(child.modes_restored());
+}
+
+TEST(TerminalPty, ShrinkingTheWindowShowsTheNoticeAndGrowingRedraws) {
+    PtyChild child(prompt_and_read);
+    ASSERT_TRUE(child.ok());
+    ASSERT_TRUE(child.wait_for("X="));
+    winsize small{};
+    small.ws_row = 20;
+    small.ws_col = 100;
+    ioctl(child.master, TIOCSWINSZ, &small);  // the child gets SIGWINCH
+    ASSERT_TRUE(child.wait_for(WINDOW_TOO_SMALL_NOTICE));
+    const std::size_t before = child.output.size();
+    winsize large{};
+    large.ws_row = 30;
+    large.ws_col = 100;
+    ioctl(child.master, TIOCSWINSZ, &large);
+    ASSERT_TRUE(child.wait_for("X=", before));
+    EXPECT_NE(child.output.find("\x1b[2J", before), std::string::npos);
+    child.type("\x04");
+    ASSERT_TRUE(child.wait_exit());
+    EXPECT_TRUE(child.ends_restored());
+}
+
+}  // namespace
+}  // namespace pmfir
