@@ -1,12 +1,139 @@
 #include "app/app.h"
 
+#include <string>
+
+#include "files/package_link.h"
+#include "platform/numbers.h"
+
 namespace pmfir {
 
-Stage start_up(Session&) { return Stage::Exit; }
-Stage run(Session&, Stage) { return Stage::Exit; }
+namespace {
+
+constexpr const char* END_OF_INPUT_MESSAGE = "pmfir: end of console input";
+
+void empty_lines(Console& console, int count) {
+    for (int k = 0; k < count; ++k) write_record(console, "");
+}
+
+}  // namespace
+
+Stage start_up(Session& session) {
+    session.pi = STARTUP_PI;
+    session.result.quantization_bits = 0;
+    session.result.quantized_values.fill(0);
+    session.result.quantization_exponent = 0;
+    session.settings.title = std::string(TITLE_WIDTH, ' ');
+
+    if (!start_package_link(session)) return Stage::Exit;
+    session.spec.quantize_requested = false;
+    return Stage::Banner;
+}
+
+Stage show_banner(Session& session) {
+    Console& c = session.console;
+    std::string title = session.settings.title.substr(0, TITLE_WIDTH);
+    title.resize(TITLE_WIDTH, ' ');
+
+    set_screen_mode(c, 0);
+    empty_lines(c, 3);
+    write_record(c, " " + std::string(14, ' ') + "  ** Quenbrook **");
+    empty_lines(c, 1);
+    write_record(c, " " + std::string(13, ' ') + "PARKS-McCLELLAN FIR FILTER DESIGN PROGRAM ");
+    empty_lines(c, 2);
+    write_record(c, " VERSION 1.021");
+    write_record(c, " " + std::string(14, ' ') + title);
+    empty_lines(c, 1);
+    write_record(c, " THIS FILTER DESIGN PROGRAM DESIGNS LINEAR-PHASE FIR DIGITAL");
+    write_record(c, " FILTERS USING THE PARKS-McCLELLAN ALGORITHM");
+    empty_lines(c, 2);
+    wait_for_return(c);
+    return Stage::MainMenu;
+}
+
+Stage main_menu(Session& session) {
+    Console& c = session.console;
+    set_screen_mode(c, 0);
+    empty_lines(c, 1);
+    write_record(c, "     ***  PARKS-McCLELLAN MAIN MENU  ***");
+    empty_lines(c, 1);
+    write_record(c, " ENTER THE NUMBER CORRESPONDING TO THE FILTER TYPE DESIRED");
+    empty_lines(c, 1);
+    write_record(c, "     1: LOWPASS");
+    write_record(c, "     2: HIGHPASS");
+    write_record(c, "     3: BANDPASS");
+    write_record(c, "     4: BANDSTOP");
+    write_record(c, "     5: MULTIBAND");
+    write_record(c, "     6: DIFFERENTIATOR");
+    write_record(c, "     7: HILBERT TRANSFORMER");
+    empty_lines(c, 1);
+    write_record(c, " OR TAKE THE FOLLOWING ACTION");
+    empty_lines(c, 1);
+    write_record(c, "     8: READ SAVED FILE");
+    write_record(c, "     9: RETURN TO PROGRAM SELECTION MENU");
+    write_record(c, "    10: QUIT (RETURN TO DOS)");
+    empty_lines(c, 2);
+
+    const float choice = read_real(c, "OPTION DESIRED = \\", "main_menu.option");
+    if (c.end_of_input) return Stage::Exit;
+    session.spec.type = to_int32(choice);
+    return main_menu_stage(session.spec.type);
+}
+
+Stage main_menu_stage(std::int32_t choice) {
+    if (choice >= LOWPASS && choice <= HILBERT_TRANSFORMER) return Stage::SpecOpening;
+    switch (choice) {
+    case 8: return Stage::ReadFile;
+    case 9: return Stage::LeaveToSelection;
+    case 10: return Stage::Quit;
+    default: return Stage::MainMenu;
+    }
+}
+
+Stage leave(Session& session, int mode) {
+    if (!leave_program(session, mode)) return Stage::Exit;
+    set_screen_mode(session.console, 0);
+    session.exit_status = 0;
+    return Stage::Exit;
+}
+
+Stage run(Session& session, Stage stage) {
+    switch (stage) {
+    case Stage::Exit: return Stage::Exit;
+    case Stage::Banner: return show_banner(session);
+    case Stage::MainMenu: return main_menu(session);
+    case Stage::LeaveToSelection: return leave(session, BATCH_RETURN_TO_SELECTION);
+    case Stage::Quit: return leave(session, BATCH_QUIT);
+
+    // Stages still to be built lead back to the main menu.
+    case Stage::SpecOpening:
+    case Stage::EntryStart:
+    case Stage::FinalCheck:
+    case Stage::EstimateLength:
+    case Stage::EnterLength:
+    case Stage::ChangeLength:
+    case Stage::Design:
+    case Stage::Quantize:
+    case Stage::Evaluate:
+    case Stage::Report:
+    case Stage::PostDesignMenu:
+    case Stage::FullReport:
+    case Stage::WriteFile:
+    case Stage::ReadFile:
+    case Stage::PlotMenu: return Stage::MainMenu;
+    }
+    return Stage::MainMenu;
+}
+
 int main_loop(Session& session) {
     Stage stage = start_up(session);
-    while (stage != Stage::Exit) stage = run(session, stage);
+    for (;;) {
+        if (session.console.end_of_input && session.fatal_message.empty()) {
+            session.fatal_message = END_OF_INPUT_MESSAGE;
+            session.exit_status = 3;
+        }
+        if (!session.fatal_message.empty() || stage == Stage::Exit) break;
+        stage = run(session, stage);
+    }
     return session.exit_status;
 }
 

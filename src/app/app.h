@@ -1,18 +1,39 @@
 // The program's spine: start-up, the stage loop and its dispatch.
 #pragma once
 
+#include <cstdint>
+
 #include "app/session.h"
 
 namespace pmfir {
 
-// Start-up: package link, banner; returns the first stage of the loop.
+// Start-up: the initial state, then the package link (parameter file, HI.BAT,
+// running flag). Returns Stage::Banner, or Stage::Exit when the run cannot go
+// on (end of input, a fatal file error).
 Stage start_up(Session& session);
 
 // Runs one stage and returns the next.
 Stage run(Session& session, Stage stage);
 
 // Runs the whole program on the session: start-up, then stages until Exit.
+// After every stage an end of console input ends the run with exit status 3.
 // Returns the exit status (Session::exit_status).
 int main_loop(Session& session);
+
+// The banner with the package title, then the pause; leads to the main menu.
+Stage show_banner(Session& session);
+
+// Clears the screen, shows the main menu and reads the choice into
+// session.spec.type; returns the stage of the choice.
+Stage main_menu(Session& session);
+
+// The stage a main-menu choice leads to: 1-7 the specification entry, 8 the
+// saved-file reader, 9 the program selection, 10 quit; anything else shows
+// the menu again.
+Stage main_menu_stage(std::int32_t choice);
+
+// Leaves through the package link with mode 0 (program selection) or -1
+// (quit), resets the text screen and ends the run with exit status 0.
+Stage leave(Session& session, int mode);
 
 }  // namespace pmfir
