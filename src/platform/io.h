@@ -78,8 +78,13 @@ void present_final(ConsoleIO& io, const ScreenModel& screen);
 std::string snapshot_text(const ScreenModel& screen);
 
 // Sets up console I/O for the real program: standard input and output,
-// choosing the input kind and presentation from what they are connected to;
-// installs the signal handlers that restore the terminal.
+// choosing the input kind and presentation from what they are connected to
+// (a terminal on both: Terminal input and presentation; only the output a
+// terminal: Stream input, Terminal presentation; output not a terminal:
+// Snapshot presentation, Stream input, a terminal on the input keeping its
+// own line editing). Installs the signal handlers: SIGINT, SIGTERM and SIGHUP
+// end the input; with the terminal presentation, fatal signals restore the
+// terminal before the program dies of them.
 ConsoleIO open_console_io();
 
 // Restores the terminal (modes, cursor, attributes, main screen). Safe to
