@@ -19,13 +19,22 @@ struct ProcessResult {
     std::string err;
 };
 
-inline ProcessResult run_binary(const std::string& binary, const std::string& folder, const std::string& input) {
+// args are the arguments after the program's name.
+inline ProcessResult run_binary(const std::string& binary, const std::string& folder, const std::string& input,
+                                const std::vector<std::string>& args = {}) {
     ProcessResult result;
     TempDir io;
     const std::string in_path = io.file("stdin");
     const std::string out_path = io.file("stdout");
     const std::string err_path = io.file("stderr");
     write_file(in_path, input);
+
+    std::vector<char*> argv;
+    std::string argv0 = binary;
+    std::vector<std::string> rest = args;
+    argv.push_back(argv0.data());
+    for (std::string& a : rest) argv.push_back(a.data());
+    argv.push_back(nullptr);
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -36,7 +45,7 @@ inline ProcessResult run_binary(const std::string& binary, const std::string& fo
             chdir(folder.c_str()) != 0) {
             _exit(127);
         }
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     int wstatus = 0;
