@@ -23,8 +23,9 @@
 // run_watching: look(k, session) is called at wait k (0-based) while the
 // program is blocked reading, before line k is given to it.
 //
-// Header-only: it needs the whole program (link pmfir_core), and the support
-// library is linked into every floor's tests.
+// Header-only: it needs the whole program, so only test binaries that link
+// pmfir_core can use it (tests/app and tests/e2e); the support library
+// itself is linked into every floor's tests.
 #pragma once
 
 #include <unistd.h>
