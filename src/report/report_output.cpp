@@ -1,0 +1,59 @@
+#include "report/report_output.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "platform/printer.h"
+
+namespace pmfir {
+
+namespace {
+
+// The printer has no use for the control characters: every record that
+// starts a line starts it with CR LF, and the rest of the record goes to paper
+// as it is (a FORM_FEED in it ejects the page there).
+void write_printer_record(Session& session, std::string_view text, bool leave_open) {
+    PrinterStream& printer = session.printer;
+    if (session.printer_line_state == LineState::LINE_OPEN) {
+        printer_write(printer, text);
+    } else {
+        printer_write(printer, "\r\n");
+        if (!text.empty()) printer_write(printer, text.substr(1));
+    }
+    session.printer_line_state = leave_open ? LineState::LINE_OPEN : LineState::LINE_OWED;
+}
+
+}  // namespace
+
+void write_report_record(Session& session, std::string_view text, bool leave_open) {
+    if (session.unit == ReportUnit::PRINTER) {
+        write_printer_record(session, text, leave_open);
+    } else {
+        write_record(session.console, text, leave_open);
+    }
+}
+
+void write_page_eject(Session& session) {
+    const char record[] = {' ', FORM_FEED};
+    write_report_record(session, std::string_view(record, sizeof record));
+}
+
+void write_closing_rule(Session& session) {
+    write_report_record(session, " " + std::string(79, '*') + FORM_FEED);
+}
+
+FileResult start_printer_copy(Session& session) {
+    FileResult result = open_printer(session.files, session.printer);
+    if (!result.ok) return result;
+    session.unit = ReportUnit::PRINTER;
+    session.printer_line_state = LineState::LINE_FRESH;
+    return result;
+}
+
+FileResult end_printer_copy(Session& session) {
+    FileResult result = close_printer(session.printer);
+    session.unit = ReportUnit::CONSOLE;
+    return result;
+}
+
+}  // namespace pmfir
