@@ -1,0 +1,55 @@
+// The Remez exchange: the cosine polynomial with the smallest largest
+// weighted error over the dense grid, carried as barycentric Lagrange data on
+// a reference of r+1 grid points.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "design/grid.h"
+
+namespace pmfir {
+
+constexpr std::int32_t MAX_ITERATIONS = 25;
+// An end point must beat the peak it competes with by this factor.
+constexpr float END_SEARCH_MARGIN = 1.00001f;
+
+// How the exchange ended.
+enum class ExchangeStop : std::int32_t {
+    CONVERGED,          // no point moved and neither end found a point
+    FALLING_DEVIATION,  // the deviation came out smaller than in the iteration before
+    ITERATION_LIMIT,    // MAX_ITERATIONS iterations done
+};
+
+// Interpolation data of one iteration, indexed from 1.
+struct ReferenceSet {
+    std::vector<std::int32_t> k;  // grid indices k(1..r+1), working slot k(r+2)
+    std::vector<double> x;        // abscissae cos(2*pi*f(k(i))), slot r+2 free for a sentinel
+    std::vector<double> gamma;    // barycentric weights, each rounded to single
+    std::vector<double> y;        // values of the polynomial at x(i)
+};
+
+struct ExchangeResult {
+    ReferenceSet ref;        // x, gamma, y of the last iteration; k as the last search left it
+    float deviation = 0.0f;  // delta of the last iteration
+    std::int32_t nu = 1;     // sign of the first reference point's weighted error
+    std::int32_t warning = 0;
+    std::int32_t iterations = 0;  // iterations whose interpolation data were computed
+    ExchangeStop stop = ExchangeStop::CONVERGED;
+};
+
+// 1 / prod over l != i of 2*(x(i) - x(l)), l = 1..n, the factors taken in
+// the order m, m+s, m+2s, ... for m = 1..s; rounded to single.
+float barycentric_weight(const std::vector<double>& x, std::int32_t i, std::int32_t n, std::int32_t s);
+
+// The interpolating polynomial of ref (points 1..n) at abscissa xi, in
+// barycentric form; rounded to single.
+float lagrange_interpolate(const ReferenceSet& ref, double xi, std::int32_t n);
+
+// The same at the grid point l: xi = cos(2*pi*f(l)).
+float lagrange_interpolate(const DenseGrid& grid, const ReferenceSet& ref, std::int32_t l, std::int32_t n);
+
+// Runs the exchange on the grid with r = grid.r terms.
+ExchangeResult remez_exchange(const DenseGrid& grid);
+
+}  // namespace pmfir

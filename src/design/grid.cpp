@@ -1,0 +1,107 @@
+#include "design/grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pmfir {
+
+std::int32_t design_band_count(const FilterSpec& spec) {
+    return std::clamp<std::int32_t>(spec.band_count, 1, MAX_BANDS);
+}
+
+std::int32_t design_length(const FilterSpec& spec) {
+    return std::clamp<std::int32_t>(spec.length, LENGTH_MIN, LENGTH_MAX);
+}
+
+float desired_value(const FilterSpec& spec, float f, std::int32_t b, std::int32_t kind) {
+    if (kind == 2) return spec.values[b] * f;
+    return spec.values[b];
+}
+
+float weight_value(const FilterSpec& spec, float f, std::int32_t b, std::int32_t kind) {
+    if (kind == 3) return 1.0f;
+    if (kind == 2) {
+        if (spec.values[b] < SLOPE_THRESHOLD) return spec.ripples[b];
+        return spec.ripples[b] / f;
+    }
+    return 1.0f / spec.ripples[b];
+}
+
+DenseGrid build_dense_grid(const FilterSpec& spec) {
+    DenseGrid g;
+    g.two_pi = 8.0 * std::atan(1.0);
+    g.pi = g.two_pi / 2.0;
+
+    const std::int32_t n = design_length(spec);
+    const std::int32_t bands = design_band_count(spec);
+    const std::int32_t kind = spec.response_kind;
+
+    g.antisymmetric = (kind == 2 || kind == 3) ? 1 : 0;
+    g.odd_length = n - 2 * (n / 2);
+    g.r = n / 2;
+    if (g.odd_length == 1 && g.antisymmetric == 0) g.r += 1;
+    if (g.antisymmetric == 0) {
+        g.symmetry_case = g.odd_length == 1 ? 1 : 2;
+    } else {
+        g.symmetry_case = g.odd_length == 1 ? 3 : 4;
+    }
+    g.density = std::clamp(spec.grid_density, GRID_DENSITY_MIN, GRID_DENSITY_MAX);
+
+    // Room for every point with generous slack for the rounding of the running
+    // sum; the fill below never writes past the last slot in any case.
+    const std::int32_t cap = std::max(GRID_CAPACITY, g.density * g.r + 4 * bands + 16) + 1;
+    g.f.assign(static_cast<std::size_t>(cap) + 1, 0.0f);
+    g.D.assign(static_cast<std::size_t>(cap) + 1, 0.0f);
+    g.W.assign(static_cast<std::size_t>(cap) + 1, 0.0f);
+
+    const auto& e = spec.edges;
+    g.delta = (e[2 * bands] - e[1]) / static_cast<float>(g.density * g.r);
+
+    g.f[1] = e[1];
+    if (g.antisymmetric == 1 && e[1] < g.delta) g.f[1] = g.delta;
+
+    std::int32_t j = 1;
+    std::int32_t l = 1;
+    for (std::int32_t b = 1;; ++b) {
+        const float upper = e[l + 1];
+        do {
+            const float t = g.f[j];
+            g.D[j] = desired_value(spec, t, b, kind);
+            g.W[j] = weight_value(spec, t, b, kind);
+            ++j;
+            g.f[j] = t + g.delta;  // the running sum, in single precision
+        } while (g.f[j] <= upper && j < cap - 1);
+        g.f[j - 1] = upper;
+        g.D[j - 1] = desired_value(spec, upper, b, kind);
+        g.W[j - 1] = weight_value(spec, upper, b, kind);
+        l += 2;
+        if (b + 1 > bands) break;
+        g.f[j] = e[l];
+    }
+    g.npoints = j - 1;
+
+    // Cases 2 and 3 have a zero of the amplitude at one half: the point next
+    // to it is dropped.
+    if (g.antisymmetric == g.odd_length) {
+        if (g.f[g.npoints] > 0.5f - g.delta) g.npoints -= 1;
+    }
+
+    if (g.symmetry_case != 1) {
+        for (std::int32_t i = 1; i <= g.npoints; ++i) {
+            const double fd = g.f[i];
+            float c;
+            if (g.symmetry_case == 2) {
+                c = static_cast<float>(std::cos(g.pi * fd));
+            } else if (g.symmetry_case == 3) {
+                c = static_cast<float>(std::sin(g.two_pi * fd));
+            } else {
+                c = static_cast<float>(std::sin(g.pi * fd));
+            }
+            g.D[i] = g.D[i] / c;
+            g.W[i] = g.W[i] * c;
+        }
+    }
+    return g;
+}
+
+}  // namespace pmfir

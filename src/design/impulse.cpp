@@ -1,0 +1,214 @@
+#include "design/impulse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace pmfir {
+
+float arc_cosine(float x) {
+    if (x > 0.0f) {
+        const float s = 1.0f - x * x;
+        return std::atan(std::sqrt(s) / x);
+    }
+    if (x == 0.0f) return 1.570796f;
+    const float s = 1.0f - x * x;
+    return std::atan(std::sqrt(s) / x) + 3.141593f;
+}
+
+bool abscissa_mapping_on(const DenseGrid& grid, const FilterSpec& spec, AbscissaMapping mode) {
+    // The conversion back from the mapped variable needs at least three
+    // series terms; shorter series are sampled without the mapping.
+    if (grid.r <= 2) return false;
+    if (mode == AbscissaMapping::OFF) return false;
+    if (mode == AbscissaMapping::ON) return true;
+    const std::int32_t bands = design_band_count(spec);
+    const bool whole_band = spec.edges[1] <= ABSCISSA_TOLERANCE &&
+                            std::fabs(spec.edges[2 * bands] - 0.5f) <= ABSCISSA_TOLERANCE;
+    return !whole_band;
+}
+
+bool recover_impulse_response(const DenseGrid& grid, const ExchangeResult& exchange, FilterSpec& spec,
+                              DesignResult& result, AbscissaMapping mode) {
+    const std::int32_t r = grid.r;
+    const std::int32_t n = design_length(spec);
+    const std::int32_t kind = spec.response_kind;
+    const ReferenceSet& ref = exchange.ref;
+    const double two_pi = grid.two_pi;
+
+    const float nc = static_cast<float>(2 * r - 1);
+    const float ds = 1.0f / nc;
+
+    const bool mapping = abscissa_mapping_on(grid, spec, mode);
+    float sigma_m = 0.0f;
+    float tau_m = 0.0f;
+    if (mapping) {
+        const double xa = std::cos(two_pi * static_cast<double>(grid.f[1]));
+        const double xb = std::cos(two_pi * static_cast<double>(grid.f[grid.npoints]));
+        sigma_m = static_cast<float>(2.0 / (xa - xb));
+        tau_m = static_cast<float>(-(xb + xa) / (xa - xb));
+    }
+
+    // Sample the polynomial at r points equally spaced in the (mapped)
+    // abscissa. The cursor walks down the reference, whose abscissae fall as
+    // their frequencies rise; a sample that falls on a reference point takes
+    // its value directly.
+    std::vector<double> x(ref.x.begin(), ref.x.end());
+    x.resize(static_cast<std::size_t>(r) + 3, 0.0);
+    x[r + 2] = -2.0;
+    std::vector<double> a(static_cast<std::size_t>(r) + 1, 0.0);
+    std::int32_t l = 1;
+    for (std::int32_t j = 1; j <= r; ++j) {
+        float fs = static_cast<float>(j - 1) * ds;
+        const double unmapped = std::cos(two_pi * static_cast<double>(fs));
+        float xs = static_cast<float>(unmapped);
+        if (mapping) {
+            xs = (xs - tau_m) / sigma_m;
+            fs = static_cast<float>(static_cast<double>(arc_cosine(xs)) / two_pi);
+        }
+        // The polynomial at fs, from the abscissa of fs in double precision.
+        auto interpolate = [&] {
+            const double xi = mapping ? std::cos(two_pi * static_cast<double>(fs)) : unmapped;
+            return lagrange_interpolate(ref, xi, r + 1);
+        };
+        for (;;) {
+            const float xr = static_cast<float>(x[l]);
+            if (xs > xr) {
+                if (xs - xr < 0.000001f) {
+                    a[j] = ref.y[l];
+                } else {
+                    a[j] = interpolate();
+                }
+                break;
+            }
+            if (xr - xs < 0.000001f) {
+                a[j] = ref.y[l];
+                break;
+            }
+            if (l >= r + 2) {
+                // Only a sample that is not a number gets past the sentinel.
+                a[j] = interpolate();
+                break;
+            }
+            ++l;
+        }
+        if (l > 1) --l;
+    }
+
+    // Inverse cosine transform of the samples. The cosine of k*((j-1)*w0)
+    // for even j-1 equals that of (2k)*((j-1)/2*w0) bit for bit (doubling
+    // is exact on both products), so half of those rows come from earlier
+    // ones.
+    std::vector<float> alpha(static_cast<std::size_t>(r) + 3, 0.0f);
+    const double omega0 = two_pi / static_cast<double>(nc);
+    const auto row = static_cast<std::size_t>(r);
+    std::vector<double> cosines(row * row, 0.0);  // (j, k) at (j-1)*r + k-1
+    for (std::int32_t j = 1; j <= r; ++j) {
+        double* c = &cosines[static_cast<std::size_t>(j - 1) * row];
+        const double phase = static_cast<double>(j - 1) * omega0;
+        const std::int32_t half = (j - 1) / 2 + 1;
+        const bool even = (j - 1) % 2 == 0;
+        for (std::int32_t k = 1; k <= r - 1; ++k) {
+            if (even && 2 * k <= r - 1 && j > 1) {
+                c[k - 1] = cosines[static_cast<std::size_t>(half - 1) * row + static_cast<std::size_t>(2 * k - 1)];
+            } else {
+                c[k - 1] = std::cos(static_cast<double>(k) * phase);
+            }
+        }
+        double s = 0.0;
+        for (std::int32_t k = 1; k <= r - 1; ++k) s += c[k - 1] * a[k + 1];
+        alpha[j] = static_cast<float>(2.0 * s + a[1]);
+    }
+    for (std::int32_t j = 2; j <= r; ++j) alpha[j] = 2.0f * alpha[j] / nc;
+    alpha[1] = alpha[1] / nc;
+
+    // Rewrite the series in the mapped variable as a series in cos(2*pi*f).
+    if (mapping) {
+        const std::int32_t m = r - 1;
+        const auto size = static_cast<std::size_t>(r) + 2;
+        std::vector<double> p(size, 0.0);
+        std::vector<double> q(size, 0.0);
+        std::vector<double> t(size, 0.0);
+        p[1] = static_cast<double>(alpha[r]) * tau_m * 2.0 + alpha[r - 1];
+        p[2] = static_cast<double>(alpha[r]) * sigma_m * 2.0;
+        q[1] = static_cast<double>(alpha[r - 2]) - alpha[r];
+        for (std::int32_t j = 2; j <= m; ++j) {
+            if (j == m) {
+                sigma_m = 0.5f * sigma_m;
+                tau_m = 0.5f * tau_m;
+            }
+            p[j + 1] = 0.0;
+            for (std::int32_t k = 1; k <= j; ++k) {
+                t[k] = p[k];
+                p[k] = static_cast<double>(tau_m) * 2.0 * t[k];
+            }
+            p[2] = static_cast<double>(sigma_m) * 2.0 * t[1] + p[2];
+            for (std::int32_t k = 1; k <= j - 1; ++k) p[k] = sigma_m * t[k + 1] + p[k] + q[k];
+            for (std::int32_t k = 3; k <= j + 1; ++k) p[k] = sigma_m * t[k - 1] + p[k];
+            if (j != m) {
+                for (std::int32_t k = 1; k <= j; ++k) q[k] = -t[k];
+                q[1] = alpha[r - 1 - j] + q[1];
+            }
+        }
+        for (std::int32_t j = 1; j <= r; ++j) alpha[j] = static_cast<float>(p[j]);
+    }
+    if (r <= 3) {
+        alpha[r + 1] = 0.0f;
+        alpha[r + 2] = 0.0f;
+    }
+
+    // Half of the impulse response, by symmetry case. For small r a later
+    // entry overwrites an earlier one.
+    std::vector<float> H(static_cast<std::size_t>(r) + 2, 0.0f);
+    switch (grid.symmetry_case) {
+    case 1:
+        for (std::int32_t i = 1; i <= r - 1; ++i) H[i] = 0.5f * alpha[r + 1 - i];
+        H[r] = alpha[1];
+        break;
+    case 2:
+        H[1] = 0.25f * alpha[r];
+        for (std::int32_t i = 2; i <= r - 1; ++i) H[i] = 0.25f * (alpha[r + 2 - i] + alpha[r + 1 - i]);
+        H[r] = 0.5f * alpha[1] + 0.25f * alpha[2];
+        break;
+    case 3:
+        H[1] = 0.25f * alpha[r];
+        if (r >= 2) H[2] = 0.25f * alpha[r - 1];
+        for (std::int32_t i = 3; i <= r - 1; ++i) H[i] = 0.25f * (alpha[r + 1 - i] - alpha[r + 3 - i]);
+        H[r] = 0.5f * alpha[1] - 0.25f * alpha[3];
+        break;
+    default:
+        H[1] = 0.25f * alpha[r];
+        for (std::int32_t i = 2; i <= r - 1; ++i) H[i] = 0.25f * (alpha[r + 1 - i] - alpha[r + 2 - i]);
+        H[r] = 0.5f * alpha[1] - 0.25f * alpha[2];
+        break;
+    }
+
+    // Edges back to kilohertz.
+    const std::int32_t edges = std::clamp<std::int32_t>(spec.edge_count, 0, MAX_EDGES);
+    for (std::int32_t i = 1; i <= edges; ++i) spec.edges[i] = spec.edges[i] * spec.sampling_khz;
+
+    const std::int32_t half = (n + 1) / 2;
+    result.half_length = half;
+    const bool antisymmetric = kind == 2 || kind == 3;
+    if (antisymmetric && n % 2 == 1) H[half] = 0.0f;
+
+    // The differentiator was designed for the slope times the normalised
+    // frequency; the sampling frequency turns it into the slope per kilohertz.
+    const float scale = kind == 2 ? spec.sampling_khz : 1.0f;
+    auto& h = result.coefficients;
+    h.fill(0.0f);
+    for (std::int32_t i = 1; i <= half; ++i) {
+        h[n + 1 - i] = H[i] * scale;
+        h[i] = H[i] * scale;
+        if (antisymmetric) h[i] = -h[i];
+    }
+    // The centre tap of an odd antisymmetric filter is +0, not the negated 0.
+    if (antisymmetric && n % 2 == 1) h[half] = 0.0f;
+
+    result.unquantized_coefficients = h;
+    result.deviation = exchange.deviation;
+    result.warning = exchange.warning;
+    return mapping;
+}
+
+}  // namespace pmfir
