@@ -118,6 +118,8 @@ void print_band_table(Session& session, BandTableMode mode, const BandDeviations
         row("UPPER BAND EDGE", [&](int j) { return edge(2 * j); });
         if (differentiator) {
             row("DESIRED SLOPE", [&](int j) { return static_cast<double>(spec.values[at(j)]); });
+            // The nominal percentage from the stored single-precision ripple,
+            // the measured one from the double-precision deviation.
             single("NOM % DEVIATION", 100.0f * spec.ripples[1]);
             if (designed) single("MAX % DEVIATION", 100.0 * deviations[1]);
             continue;
