@@ -4,6 +4,7 @@
 
 #include "files/package_link.h"
 #include "platform/numbers.h"
+#include "spec/stages.h"
 
 namespace pmfir {
 
@@ -104,14 +105,15 @@ Stage run(Session& session, Stage stage) {
     case Stage::LeaveToSelection: return leave(session, BATCH_RETURN_TO_SELECTION);
     case Stage::Quit: return leave(session, BATCH_QUIT);
 
-    // Stages still to be built lead back to the main menu.
     case Stage::SpecOpening:
     case Stage::EntryStart:
     case Stage::FinalCheck:
     case Stage::EstimateLength:
     case Stage::EnterLength:
     case Stage::ChangeLength:
-    case Stage::Design:
+    case Stage::Design: return run_spec_stage(session, stage);
+
+    // Stages still to be built lead back to the main menu.
     case Stage::Quantize:
     case Stage::Evaluate:
     case Stage::Report:
