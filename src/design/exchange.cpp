@@ -40,6 +40,8 @@ typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
 typedef long long PairMask __attribute__((vector_size(2 * sizeof(long long))));
 #endif
 
+}  // namespace
+
 // All barycentric weights of points 1..n, eight at a time: each weight's
 // product is formed in exactly the order barycentric_weight uses, the eight
 // products merely run side by side (in four register pairs, written out so
@@ -98,6 +100,8 @@ void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int3
 #endif
     for (; i0 <= n; ++i0) gamma[i0] = barycentric_weight(x, i0, n, s);
 }
+
+namespace {
 
 // The weighted error of the current iteration's polynomial at grid points.
 // Each grid point's abscissa is computed once per design and each point's
@@ -198,9 +202,22 @@ struct ErrorEvaluator {
 std::int32_t above(std::int32_t l, std::int32_t limit) { return l + 1 < limit ? l + 1 : 0; }
 std::int32_t beneath(std::int32_t l, std::int32_t limit) { return l - 1 > limit ? l - 1 : 0; }
 
+// k(1..r+1) strictly increasing within 1..npoints.
+bool valid_reference(const std::vector<std::int32_t>& k, std::int32_t r, std::int32_t npoints) {
+    if (k.size() < static_cast<std::size_t>(r) + 2) return false;
+    for (std::int32_t i = 1; i <= r + 1; ++i) {
+        const std::int32_t here = k[static_cast<std::size_t>(i)];
+        if (here < 1 || here > npoints) return false;
+        if (i > 1 && here <= k[static_cast<std::size_t>(i - 1)]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-ExchangeResult remez_exchange(const DenseGrid& grid) {
+ExchangeResult remez_exchange(const DenseGrid& grid) { return remez_exchange(grid, {}); }
+
+ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial) {
     ExchangeResult out;
     const std::int32_t r = grid.r;
     const std::int32_t npoints = grid.npoints;
@@ -226,6 +243,9 @@ ExchangeResult remez_exchange(const DenseGrid& grid) {
         k[i] = std::clamp(static_cast<std::int32_t>(pos), 1, npoints);
     }
     k[r + 1] = npoints;
+    if (valid_reference(initial, r, npoints)) {
+        for (std::int32_t i = 1; i <= r + 1; ++i) k[i] = initial[static_cast<std::size_t>(i)];
+    }
 
     ErrorEvaluator error(grid, ref, r + 1);
     double delta_prev = -1.0;

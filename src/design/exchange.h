@@ -42,6 +42,10 @@ struct ExchangeResult {
 // the order m, m+s, m+2s, ... for m = 1..s; rounded to single.
 float barycentric_weight(const std::vector<double>& x, std::int32_t i, std::int32_t n, std::int32_t s);
 
+// barycentric_weight(x, i, n, s) for i = 1..n into gamma(1..n), the same
+// values, computed several at a time.
+void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int32_t s, std::vector<double>& gamma);
+
 // The interpolating polynomial of ref (points 1..n) at abscissa xi, in
 // barycentric form; rounded to single.
 float lagrange_interpolate(const ReferenceSet& ref, double xi, std::int32_t n);
@@ -51,5 +55,10 @@ float lagrange_interpolate(const DenseGrid& grid, const ReferenceSet& ref, std::
 
 // Runs the exchange on the grid with r = grid.r terms.
 ExchangeResult remez_exchange(const DenseGrid& grid);
+
+// The same from a given first reference k(1..r+1) (index 0 unused), used
+// when it is strictly increasing within the grid; otherwise from the usual
+// evenly spread one.
+ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial);
 
 }  // namespace pmfir

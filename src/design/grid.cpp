@@ -27,7 +27,9 @@ float weight_value(const FilterSpec& spec, float f, std::int32_t b, std::int32_t
     return 1.0f / spec.ripples[b];
 }
 
-DenseGrid build_dense_grid(const FilterSpec& spec) {
+namespace {
+
+DenseGrid build_at_density(const FilterSpec& spec, std::int32_t density) {
     DenseGrid g;
     g.two_pi = 8.0 * std::atan(1.0);
     g.pi = g.two_pi / 2.0;
@@ -45,14 +47,18 @@ DenseGrid build_dense_grid(const FilterSpec& spec) {
     } else {
         g.symmetry_case = g.odd_length == 1 ? 3 : 4;
     }
-    g.density = std::clamp(spec.grid_density, GRID_DENSITY_MIN, GRID_DENSITY_MAX);
+    g.density = density;
 
     // Room for every point with generous slack for the rounding of the running
-    // sum; the fill below never writes past the last slot in any case.
-    const std::int32_t cap = std::max(GRID_CAPACITY, g.density * g.r + 4 * bands + 16) + 1;
-    g.f.assign(static_cast<std::size_t>(cap) + 1, 0.0f);
-    g.D.assign(static_cast<std::size_t>(cap) + 1, 0.0f);
-    g.W.assign(static_cast<std::size_t>(cap) + 1, 0.0f);
+    // sum. A band stops taking points at `limit` (only a spacing that does
+    // not advance the sum, from edges no dialogue accepts, gets there); every
+    // band still places its first point, hence the room for one per band and
+    // the scratch slot behind.
+    const std::int32_t limit = std::max(GRID_CAPACITY, g.density * g.r + 4 * bands + 16);
+    const auto size = static_cast<std::size_t>(limit + bands + 2);
+    g.f.assign(size, 0.0f);
+    g.D.assign(size, 0.0f);
+    g.W.assign(size, 0.0f);
 
     const auto& e = spec.edges;
     g.delta = (e[2 * bands] - e[1]) / static_cast<float>(g.density * g.r);
@@ -70,7 +76,7 @@ DenseGrid build_dense_grid(const FilterSpec& spec) {
             g.W[j] = weight_value(spec, t, b, kind);
             ++j;
             g.f[j] = t + g.delta;  // the running sum, in single precision
-        } while (g.f[j] <= upper && j < cap - 1);
+        } while (g.f[j] <= upper && j < limit);
         g.f[j - 1] = upper;
         g.D[j - 1] = desired_value(spec, upper, b, kind);
         g.W[j - 1] = weight_value(spec, upper, b, kind);
@@ -100,6 +106,21 @@ DenseGrid build_dense_grid(const FilterSpec& spec) {
             g.D[i] = g.D[i] / c;
             g.W[i] = g.W[i] * c;
         }
+    }
+    return g;
+}
+
+}  // namespace
+
+DenseGrid build_dense_grid(const FilterSpec& spec) {
+    std::int32_t density = std::clamp(spec.grid_density, GRID_DENSITY_MIN, GRID_DENSITY_MAX);
+    DenseGrid g = build_at_density(spec, density);
+    // The exchange needs r+1 distinct points. Bands that cover little of the
+    // span, or a very coarse density, can leave fewer; such a grid is made
+    // just as much finer as it takes.
+    while (g.npoints < g.r + 1 && density < GRID_DENSITY_REFINED_MAX) {
+        density = density < GRID_DENSITY_MAX ? density + 1 : 2 * density;
+        g = build_at_density(spec, density);
     }
     return g;
 }

@@ -23,6 +23,9 @@ constexpr float SLOPE_THRESHOLD = 0.0001f;
 // always usable and the grid stays a few thousand points at most.
 constexpr std::int32_t GRID_DENSITY_MIN = 1;
 constexpr std::int32_t GRID_DENSITY_MAX = 64;
+// A grid with fewer points than the reference needs (r+1) is rebuilt finer:
+// density by density up to GRID_DENSITY_MAX, then doubling up to this.
+constexpr std::int32_t GRID_DENSITY_REFINED_MAX = 4096;
 
 struct DenseGrid {
     // 2*pi = 8*atan(1) and pi = 2*pi/2, computed afresh for every design.
@@ -33,7 +36,7 @@ struct DenseGrid {
     std::int32_t odd_length = 0;      // N - 2*(N/2)
     std::int32_t symmetry_case = 1;   // 1..4
     std::int32_t r = 0;               // cosine terms
-    std::int32_t density = GRID_DENSITY;  // the density used (after limiting)
+    std::int32_t density = GRID_DENSITY;  // the density used (after limiting and refining)
 
     float delta = 0.0f;         // grid spacing
     std::int32_t npoints = 0;   // points in use, f(1..npoints)
@@ -55,8 +58,10 @@ float desired_value(const FilterSpec& spec, float f, std::int32_t b, std::int32_
 float weight_value(const FilterSpec& spec, float f, std::int32_t b, std::int32_t kind);
 
 // Builds the grid for a specification whose edges are fractions of the
-// sampling frequency. Band counts and lengths outside their ranges are taken
-// as the nearest valid value so that no array is overrun.
+// sampling frequency, at the specification's density or, where that leaves
+// fewer than r+1 points, the least finer one that does not. Band counts and
+// lengths outside their ranges are taken as the nearest valid value so that
+// no array is overrun.
 DenseGrid build_dense_grid(const FilterSpec& spec);
 
 // The band count and length the engine works with (clamped to their ranges).
