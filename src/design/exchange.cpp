@@ -103,6 +103,14 @@ void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int3
 
 namespace {
 
+// The sums over the reference stay out of line, so that the search around
+// them, which often finds the value already computed, stays compact.
+#if defined(__GNUC__)
+#define PMFIR_OUT_OF_LINE __attribute__((noinline))
+#else
+#define PMFIR_OUT_OF_LINE
+#endif
+
 // The weighted error of the current iteration's polynomial at grid points.
 // Each grid point's abscissa is computed once per design and each point's
 // error at most once per iteration (the search visits some points more than
@@ -137,7 +145,7 @@ struct ErrorEvaluator {
         stamp[l] = iteration;
     }
 
-    void evaluate(std::int32_t l) {
+    PMFIR_OUT_OF_LINE void evaluate(std::int32_t l) {
         const double xi = abscissa[l];
         const double* gamma = ref.gamma.data();
         const double* x = ref.x.data();
@@ -152,7 +160,7 @@ struct ErrorEvaluator {
         store(l, numerator / denominator);
     }
 
-    void evaluate_pair(std::int32_t a, std::int32_t b) {
+    PMFIR_OUT_OF_LINE void evaluate_pair(std::int32_t a, std::int32_t b) {
         const double* gamma = ref.gamma.data();
         const double* x = ref.x.data();
         const double* y = ref.y.data();
@@ -281,6 +289,7 @@ ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int3
         delta = static_cast<float>(numerator / denominator);
         nu = delta > 0.0f ? -1 : 1;
         delta = static_cast<float>(-nu) * delta;
+        if (delta == 0.0f) delta = 0.0f;  // a zero deviation is +0, not the negated 0
 
         sigma = static_cast<float>(nu);
         for (std::int32_t i = 1; i <= r + 1; ++i) {

@@ -156,6 +156,18 @@ TEST(RemezExchange, OptimalReferenceConvergesInTheFirstIteration) {
     EXPECT_EQ(remez_exchange(g, bad).iterations, first.iterations);
 }
 
+TEST(RemezExchange, ExactlyMetProblemHasAPositiveZeroDeviation) {
+    FilterSpec spec = make_spec(MULTIBAND, 1.0f, {0, 0.2f, 0.3f, 0.5f}, {0, 0}, {0.01f, 0.01f}, 21);
+    DesignResult result;
+    double pi = 0;
+    DesignDiagnostics diag;
+    design_filter_khz(spec, result, pi, diag);
+    EXPECT_EQ(diag.stop, ExchangeStop::CONVERGED);
+    EXPECT_EQ(result.deviation, 0.0f);
+    EXPECT_FALSE(std::signbit(result.deviation));
+    for (std::int32_t i = 1; i <= 21; ++i) EXPECT_EQ(result.coefficients[i], 0.0f) << i;
+}
+
 TEST(RemezExchange, IterationLimitEndsTheExchangeWithTheWarning) {
     // One cosine term on a band symmetric about a quarter of the sampling
     // frequency: the two band ends tie for the second reference point, and
