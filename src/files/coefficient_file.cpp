@@ -1,0 +1,480 @@
+#include "files/coefficient_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "console/number.h"
+#include "files/package_link.h"
+#include "platform/files.h"
+
+namespace pmfir {
+
+namespace {
+
+constexpr int SIGNIFICANT_DIGITS = 7;
+constexpr int FIXED_DECIMALS = 7;
+constexpr int FIXED_EXPONENT_MAX = 8;  // 0.d1d2... times 10^e in fixed form for e = 1..8
+constexpr int EXPONENT_DIGITS = 3;
+constexpr std::int32_t DENSITY_MIN = 1;
+constexpr std::int32_t DENSITY_MAX = 64;
+
+std::string blank_filled(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, std::min(text.size(), width)));
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string right_aligned(const std::string& text, std::size_t width) {
+    if (text.size() >= width) return text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+std::string upper_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// A nonzero finite value reduced to 7 significant digits: value =
+// 0.digits times 10^e.
+struct Reduced {
+    std::string digits;  // 7 digits, the first one nonzero
+    int e = 0;
+};
+
+Reduced reduce_to_seven_digits(double magnitude) {
+    // The exact decimal value of a double has at most 767 significant
+    // digits, so this many digits print it exactly and no rounding of the
+    // library's happens before ours.
+    char buf[832];
+    std::snprintf(buf, sizeof buf, "%.799e", magnitude);
+    // buf: d.dddd...e<sign><exponent>
+    std::string digits;
+    digits.push_back(buf[0]);
+    for (int k = 2; k < 2 + SIGNIFICANT_DIGITS - 1; ++k) digits.push_back(buf[k]);
+    const char eighth = buf[2 + SIGNIFICANT_DIGITS - 1];
+    const char* exponent = std::strchr(buf, 'e');
+    int exp10 = exponent != nullptr ? std::atoi(exponent + 1) : 0;
+
+    if (eighth >= '5') {
+        int k = SIGNIFICANT_DIGITS - 1;
+        while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') digits[static_cast<std::size_t>(k--)] = '0';
+        if (k >= 0) {
+            ++digits[static_cast<std::size_t>(k)];
+        } else {
+            // 9999999 carried into a new digit: 1000000, one decade up.
+            digits = "1" + std::string(SIGNIFICANT_DIGITS - 1, '0');
+            ++exp10;
+        }
+    }
+    return {digits, exp10 + 1};
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+// One value after the other, each from the start of a line, empty lines
+// skipped.
+struct ItemReader {
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    std::string problem;
+
+    // The item of the next line that holds one, and its line (counted from
+    // 1); false at the end of the file, with the problem set.
+    bool take(FreeFormItem& item, bool integer, const std::string& what, std::size_t& line_number) {
+        while (next < lines.size()) {
+            const std::string& line = lines[next++];
+            item = integer ? first_integer_item(line) : first_item(line);
+            if (item.kind == ItemKind::None) continue;
+            line_number = next;
+            return true;
+        }
+        problem = "ENDS BEFORE " + what;
+        return false;
+    }
+
+    bool integer(std::int32_t& field, const std::string& what) {
+        FreeFormItem item;
+        std::size_t line_number = 0;
+        if (!take(item, true, what, line_number)) return false;
+        if (item.kind == ItemKind::Empty) return true;
+        if (item.kind != ItemKind::Number) {
+            problem = what + " ON LINE " + std::to_string(line_number) + " IS NOT AN INTEGER";
+            return false;
+        }
+        field = static_cast<std::int32_t>(item.value);
+        return true;
+    }
+
+    bool real(float& field, const std::string& what) {
+        FreeFormItem item;
+        std::size_t line_number = 0;
+        if (!take(item, false, what, line_number)) return false;
+        if (item.kind == ItemKind::Empty) return true;
+        if (item.kind != ItemKind::Number) {
+            problem = what + " ON LINE " + std::to_string(line_number) + " IS NOT A NUMBER";
+            return false;
+        }
+        const auto value = static_cast<float>(item.value);
+        if (!std::isfinite(value)) {
+            problem = what + " ON LINE " + std::to_string(line_number) + " IS NOT A FINITE NUMBER";
+            return false;
+        }
+        field = value;
+        return true;
+    }
+
+    // The value just read must lie in lo..hi.
+    bool in_range(std::int32_t value, std::int32_t lo, std::int32_t hi, const std::string& what) {
+        if (value >= lo && value <= hi) return true;
+        problem = what + " OUT OF RANGE";
+        return false;
+    }
+};
+
+std::string numbered(const char* what, int n) { return std::string(what) + " " + std::to_string(n); }
+
+// ---------------------------------------------------------------------------
+// Writing
+
+// Writes a file through the platform; on failure returns the reason in the
+// program's words (upper case).
+bool write_named_file(const FileSystem& fs, const std::string& name, std::string_view contents,
+                      std::string& reason) {
+    const std::string path = host_path(fs, name);
+    if (path.empty()) {
+        reason = "NOT A VALID FILE NAME";
+        return false;
+    }
+    const FileResult r = write_file_replacing(path, contents);
+    if (!r.ok) {
+        reason = upper_case(r.error);
+        return false;
+    }
+    return true;
+}
+
+void empty_lines(Console& console, int count) {
+    for (int k = 0; k < count; ++k) write_record(console, "");
+}
+
+// A notice about a saved file, in cyan on the first line of a cleared
+// screen, then the pause.
+void show_file_notice(Console& console, const std::string& text) {
+    set_screen_mode(console, 0);
+    write_record(console, " ", true);
+    paint_line(console, STYLE_CYAN);
+    if (!text.empty()) write_record(console, text);
+    paint_line(console, STYLE_NORMAL);
+    wait_for_return(console);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Names
+
+std::string complete_file_name(std::string_view name, std::string_view extension) {
+    std::string field = blank_filled(name, FILE_NAME_WIDTH);
+    for (std::size_t p = 0; p < field.size(); ++p) {
+        if (field[p] == '.') return field;
+        if (field[p] == ' ') {
+            for (std::size_t k = p; k < field.size(); ++k) {
+                const std::size_t x = k - p;
+                field[k] = x < extension.size() ? extension[x] : ' ';
+            }
+            return field;
+        }
+    }
+    return field;
+}
+
+std::string file_name_field(std::string_view typed) {
+    if (typed.empty() || typed.front() == ' ') return blank_filled(DEFAULT_COEFFICIENT_FILE, FILE_NAME_WIDTH);
+    return complete_file_name(typed, DEFAULT_EXTENSION);
+}
+
+std::string open_file_name(std::string_view field) {
+    std::string name(field.substr(0, std::min<std::size_t>(field.size(), OPEN_NAME_LENGTH)));
+    const std::size_t end = name.find_last_not_of(' ');
+    name.resize(end == std::string::npos ? 0 : end + 1);
+    return name;
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+
+std::string file_integer_line(std::int32_t value) {
+    return "  " + right_aligned(std::to_string(value), FILE_INTEGER_WIDTH);
+}
+
+std::string file_real_text(double value) {
+    if (!std::isfinite(value)) return "*";
+    // Zero, of either sign, in exponent form without a sign.
+    if (value == 0.0) return "0.000000E+000";
+    const Reduced r = reduce_to_seven_digits(std::fabs(value));
+    std::string text = value < 0 ? "-" : "";
+    if (r.e >= 1 && r.e <= FIXED_EXPONENT_MAX) {
+        const auto e = static_cast<std::size_t>(r.e);
+        std::string all = r.digits + std::string(FIXED_EXPONENT_MAX + FIXED_DECIMALS, '0');
+        text += all.substr(0, e);
+        text += '.';
+        text += all.substr(e, FIXED_DECIMALS);
+        return text;
+    }
+    const int exponent = r.e - 1;
+    std::string exponent_digits = std::to_string(std::abs(exponent));
+    if (exponent_digits.size() < EXPONENT_DIGITS) {
+        exponent_digits.insert(0, EXPONENT_DIGITS - exponent_digits.size(), '0');
+    }
+    text += r.digits.substr(0, 1);
+    text += '.';
+    text += r.digits.substr(1);
+    text += 'E';
+    text += exponent < 0 ? '-' : '+';
+    text += exponent_digits;
+    return text;
+}
+
+std::string file_real_line(double value) {
+    const std::string text = file_real_text(value);
+    // Fixed form is the one without an exponent letter.
+    const bool fixed = text.find('E') == std::string::npos && text != "*";
+    return "  " + right_aligned(text, fixed ? FILE_FIXED_WIDTH : FILE_EXPONENT_WIDTH);
+}
+
+// ---------------------------------------------------------------------------
+// The file's contents
+
+std::string coefficient_file_text(const FilterSpec& spec, const DesignResult& result) {
+    const int n = std::clamp<std::int32_t>(spec.length, 0, LENGTH_MAX);
+    const int nb = std::clamp<std::int32_t>(spec.band_count, 0, MAX_BANDS);
+    std::string out;
+    const auto integer = [&out](std::int32_t v) { out += file_integer_line(v) + "\r\n"; };
+    const auto real = [&out](float v) { out += file_real_line(v) + "\r\n"; };
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+
+    integer(FILE_KIND_EXCHANGE);
+    integer(spec.length);
+    for (int i = 1; i <= n; ++i) integer(result.quantized_values[at(i)]);
+    integer(result.quantization_exponent);
+    integer(result.is_quantized);
+    integer(result.quantization_bits);
+    real(spec.sampling_khz);
+    for (int i = 1; i <= n; ++i) real(result.unquantized_coefficients[at(i)]);
+    for (int i = 1; i <= n; ++i) real(result.coefficients[at(i)]);
+    integer(spec.band_count);
+    for (int j = 1; j <= nb; ++j) {
+        real(spec.values[at(j)]);
+        real(spec.ripples[at(j)]);
+        real(spec.edges[at(2 * j - 1)]);
+        real(spec.edges[at(2 * j)]);
+    }
+    integer(result.warning);
+    integer(spec.type);
+    integer(spec.response_kind);
+    integer(result.function_count);
+    integer(result.antisymmetric);
+    integer(result.odd_length);
+    integer(result.extremal_count);
+    real(result.deviation);
+    real(result.reserved);
+    integer(result.half_length);
+    real(spec.nyquist_khz);
+    integer(spec.grid_density);
+    integer(spec.edge_count);
+    return out;
+}
+
+bool coefficient_file_values_finite(const FilterSpec& spec, const DesignResult& result) {
+    const int n = std::clamp<std::int32_t>(spec.length, 0, LENGTH_MAX);
+    const int nb = std::clamp<std::int32_t>(spec.band_count, 0, MAX_BANDS);
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    bool finite = std::isfinite(spec.sampling_khz) && std::isfinite(result.deviation) &&
+                  std::isfinite(result.reserved) && std::isfinite(spec.nyquist_khz);
+    for (int i = 1; i <= n; ++i) {
+        finite = finite && std::isfinite(result.unquantized_coefficients[at(i)]) &&
+                 std::isfinite(result.coefficients[at(i)]);
+    }
+    for (int j = 1; j <= nb; ++j) {
+        finite = finite && std::isfinite(spec.values[at(j)]) && std::isfinite(spec.ripples[at(j)]) &&
+                 std::isfinite(spec.edges[at(2 * j - 1)]) && std::isfinite(spec.edges[at(2 * j)]);
+    }
+    return finite;
+}
+
+FileReadOutcome parse_coefficient_file(std::string_view contents, FilterSpec& spec, DesignResult& result) {
+    ItemReader in;
+    in.lines = split_text_lines(contents);
+    FileReadOutcome out;
+    const auto refused = [&out, &in]() {
+        out.status = FileReadStatus::Refused;
+        out.problem = in.problem;
+        return out;
+    };
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+
+    // The kind has no field of its own to keep; an empty value leaves it 0,
+    // which is no kind this program knows.
+    std::int32_t kind = 0;
+    if (!in.integer(kind, "FILE KIND")) return refused();
+    out.file_kind = kind;
+    if (kind != FILE_KIND_EXCHANGE) {
+        out.status = FileReadStatus::OtherKind;
+        return out;
+    }
+
+    if (!in.integer(spec.length, "FILTER LENGTH")) return refused();
+    if (!in.in_range(spec.length, LENGTH_MIN, LENGTH_MAX, "FILTER LENGTH")) return refused();
+    const int n = spec.length;
+    for (int i = 1; i <= n; ++i)
+        if (!in.integer(result.quantized_values[at(i)], numbered("QUANTIZED INTEGER", i))) return refused();
+    if (!in.integer(result.quantization_exponent, "QUANTIZER EXPONENT")) return refused();
+    if (!in.integer(result.is_quantized, "QUANTIZED FLAG")) return refused();
+    if (!in.integer(result.quantization_bits, "NUMBER OF BITS")) return refused();
+    if (!in.real(spec.sampling_khz, "SAMPLING FREQUENCY")) return refused();
+    if (!(spec.sampling_khz > 0.0f)) {
+        in.problem = "SAMPLING FREQUENCY OUT OF RANGE";
+        return refused();
+    }
+    for (int i = 1; i <= n; ++i)
+        if (!in.real(result.unquantized_coefficients[at(i)], numbered("UNQUANTIZED COEFFICIENT", i)))
+            return refused();
+    for (int i = 1; i <= n; ++i)
+        if (!in.real(result.coefficients[at(i)], numbered("COEFFICIENT", i))) return refused();
+
+    if (!in.integer(spec.band_count, "NUMBER OF BANDS")) return refused();
+    if (!in.in_range(spec.band_count, 1, MAX_BANDS, "NUMBER OF BANDS")) return refused();
+    for (int j = 1; j <= spec.band_count; ++j) {
+        if (!in.real(spec.values[at(j)], numbered("GAIN OR SLOPE OF BAND", j))) return refused();
+        if (!in.real(spec.ripples[at(j)], numbered("RIPPLE OF BAND", j))) return refused();
+        if (!in.real(spec.edges[at(2 * j - 1)], numbered("BAND EDGE", 2 * j - 1))) return refused();
+        if (!in.real(spec.edges[at(2 * j)], numbered("BAND EDGE", 2 * j))) return refused();
+    }
+
+    if (!in.integer(result.warning, "CONVERGENCE FLAG")) return refused();
+    if (!in.integer(spec.type, "FILTER TYPE")) return refused();
+    if (!in.in_range(spec.type, LOWPASS, HILBERT_TRANSFORMER, "FILTER TYPE")) return refused();
+    if (!in.integer(spec.response_kind, "RESPONSE KIND")) return refused();
+    if (!in.in_range(spec.response_kind, 1, 3, "RESPONSE KIND")) return refused();
+    if (!in.integer(result.function_count, "FUNCTION COUNT")) return refused();
+    if (!in.integer(result.antisymmetric, "SYMMETRY FLAG")) return refused();
+    if (!in.integer(result.odd_length, "ODD LENGTH FLAG")) return refused();
+    if (!in.integer(result.extremal_count, "EXTREMAL COUNT")) return refused();
+    if (!in.real(result.deviation, "DEVIATION")) return refused();
+    if (!in.real(result.reserved, "RESERVED VALUE")) return refused();
+    if (!in.integer(result.half_length, "HALF LENGTH")) return refused();
+    // The report lists the first half_length coefficients: it has to be the
+    // half of this length.
+    if (result.half_length != (n + 1) / 2) {
+        in.problem = "HALF LENGTH DOES NOT MATCH THE FILTER LENGTH";
+        return refused();
+    }
+    if (!in.real(spec.nyquist_khz, "NYQUIST FREQUENCY")) return refused();
+    if (!in.integer(spec.grid_density, "GRID DENSITY")) return refused();
+    if (!in.in_range(spec.grid_density, DENSITY_MIN, DENSITY_MAX, "GRID DENSITY")) return refused();
+    if (!in.integer(spec.edge_count, "EDGE COUNT")) return refused();
+    if (spec.edge_count != 2 * spec.band_count) {
+        in.problem = "EDGE COUNT DOES NOT MATCH THE NUMBER OF BANDS";
+        return refused();
+    }
+
+    out.status = FileReadStatus::Design;
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The two stages
+
+Stage write_coefficient_file(Session& session) {
+    Console& c = session.console;
+    write_record(c, "");
+    write_record(c, " FILTER COEFFICIENTS WILL BE WRITTEN TO ");
+    write_record(c, " YOUR SPECIFIED DISC FILE IN DIRECT FORM");
+    write_record(c, " ENTER FILENAME");
+    write_record(c, " FILENAME (KESTA.FLT): ", true);
+    std::string typed;
+    if (!read_line(c, typed)) return Stage::Exit;
+    const std::string field = file_name_field(typed);
+    const std::string name = open_file_name(field);
+
+    set_screen_mode(c, 0);
+    show_working(c);
+
+    session.result.half_length = (session.spec.length + 1) / 2;
+    std::string reason;
+    bool written = false;
+    if (!coefficient_file_values_finite(session.spec, session.result)) {
+        reason = "THE DESIGN HOLDS A VALUE THAT IS NOT A NUMBER";
+    } else {
+        written = write_named_file(session.files, name, coefficient_file_text(session.spec, session.result), reason);
+    }
+
+    set_screen_mode(c, 0);
+    if (!written) {
+        write_record(c, " FILE " + name + " NOT WRITTEN: " + reason);
+        empty_lines(c, 3);
+    } else {
+        write_record(c, " COEFFICIENTS WRITTEN TO FILE : " + field);
+        empty_lines(c, 3);
+        const std::string last_name = field.substr(0, OPEN_NAME_LENGTH) + "\r\n";
+        if (!write_named_file(session.files, LAST_NAME_FILE, last_name, reason)) {
+            write_record(c, std::string(" FILE ") + LAST_NAME_FILE + " NOT WRITTEN: " + reason);
+        }
+    }
+    wait_for_return(c);
+    return c.end_of_input ? Stage::Exit : Stage::PostDesignMenu;
+}
+
+Stage read_coefficient_file(Session& session) {
+    Console& c = session.console;
+    write_record(c, " FILENAME TO READ (KESTA.FLT):", true);
+    std::string typed;
+    if (!read_line(c, typed)) return Stage::Exit;
+    const std::string field = file_name_field(typed);
+    const std::string name = open_file_name(field);
+
+    // The directory search decides whether the file is there; a name it
+    // finds that still cannot be opened as typed counts as not found.
+    std::string contents;
+    bool found = file_exists(session.files, field) == 0;
+    if (found) {
+        const std::string path = host_path(session.files, name);
+        found = !path.empty() && read_whole_file(path, contents).ok;
+    }
+    if (!found) {
+        write_record(c, " INVALID FILE NAME : ENTER CR TO CONTINUE ", true);
+        read_answer(c);
+        return c.end_of_input ? Stage::Exit : Stage::MainMenu;
+    }
+
+    set_screen_mode(c, 0);
+    show_working(c);
+
+    // The whole file goes into a scratch copy first; the current design is
+    // replaced only by a file that was read completely and passed the checks.
+    FilterSpec spec = session.spec;
+    DesignResult result = session.result;
+    const FileReadOutcome outcome = parse_coefficient_file(contents, spec, result);
+    switch (outcome.status) {
+    case FileReadStatus::Design:
+        session.spec = spec;
+        session.result = result;
+        return Stage::Evaluate;
+    case FileReadStatus::OtherKind:
+        show_file_notice(c, outcome.file_kind == FILE_KIND_RECURSIVE ? "THIS IS A RECURSIVE FILTER."
+                            : outcome.file_kind == FILE_KIND_KAISER  ? "THIS FILTER WAS DESIGNED USING A KAISER WINDOW."
+                                                                     : "");
+        break;
+    case FileReadStatus::Refused: show_file_notice(c, "FILE " + name + ": " + outcome.problem); break;
+    }
+    return c.end_of_input ? Stage::Exit : Stage::MainMenu;
+}
+
+}  // namespace pmfir
