@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "app/post_design.h"
+#include "app/quantize_dialogue.h"
 #include "files/package_link.h"
 #include "platform/numbers.h"
+#include "report/design_report.h"
 #include "spec/stages.h"
 
 namespace pmfir {
@@ -113,15 +116,17 @@ Stage run(Session& session, Stage stage) {
     case Stage::ChangeLength:
     case Stage::Design: return run_spec_stage(session, stage);
 
+    case Stage::Quantize: return request_quantization(session);
+    case Stage::Evaluate: return evaluate_design(session);
+    case Stage::Report: return report_designed_filter(session);
+    case Stage::PostDesignMenu: return post_design_menu(session);
+    case Stage::FullReport: return show_full_report(session);
+    // Until the plots exist, the plot menu comes straight back.
+    case Stage::PlotMenu: return Stage::PostDesignMenu;
+
     // Stages still to be built lead back to the main menu.
-    case Stage::Quantize:
-    case Stage::Evaluate:
-    case Stage::Report:
-    case Stage::PostDesignMenu:
-    case Stage::FullReport:
     case Stage::WriteFile:
-    case Stage::ReadFile:
-    case Stage::PlotMenu: return Stage::MainMenu;
+    case Stage::ReadFile: return Stage::MainMenu;
     }
     return Stage::MainMenu;
 }

@@ -202,9 +202,8 @@ Stage run_design(Session& session) {
     design_filter(session.spec, session.result, session.pi);
     // The quantization dialogue comes first when it was asked for.
     if (session.spec.quantize_requested) return Stage::Quantize;
-    // The response table, band measurement and report stages follow here;
-    // until they exist the road leads back to the main menu.
-    return Stage::MainMenu;
+    // Then the response table, the band measurement and the report.
+    return Stage::Evaluate;
 }
 
 }  // namespace pmfir

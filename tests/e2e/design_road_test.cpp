@@ -1,11 +1,12 @@
 // The built program on the road of one design: main menu, lowpass entry,
-// length estimate and length, the desired filter, the design, and back to
-// the main menu.
+// length estimate and length, the desired filter, the design and its report,
+// and back to the main menu through the post-design menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "e2e/run_binary.h"
+#include "e2e/screen_match.h"
 #include "support/support.h"
 
 namespace pmfir::test {
@@ -16,10 +17,12 @@ TEST(DesignRoad, LowpassFromTheMainMenuBackToTheMainMenu) {
     write_file(dir.file("VORL.PAR"),
                "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n");
     write_file(dir.file("SELECT.EXE"), "");
-    const ProcessResult r = run_binary(PMFIR_BINARY, dir.path, "\n1\n8\n1\n1.5\n.01\n.001\n44\nn\nn\n10\n");
+    const ProcessResult r = run_binary(PMFIR_BINARY, dir.path, "\n1\n8\n1\n1.5\n.01\n.001\n44\nn\nn\nn\n6\n10\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, read_file(data_path("e2e/lowpass_design.screens")));
+    // The measured ripples are those of the reference design lowpass_44,
+    // within the last printed digit.
+    EXPECT_EQ(text_difference(read_file(data_path("e2e/lowpass_design.screens")), r.out), "");
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST(DesignStage, DesignsTheNormalisedSpecificationAndRestoresTheEdges) {
     const test::ReferenceDesign ref = test::load_reference("lowpass_44");
     SpecSession t(LOWPASS);
     t.s.spec = lowpass_44();
-    EXPECT_EQ(t.run({"44", "n", "n"}, Stage::EnterLength, Stage::Exit), Stage::MainMenu);
+    EXPECT_EQ(t.run({"44", "n", "n"}, Stage::EnterLength, Stage::Exit), Stage::Evaluate);
     const std::vector<float> edges = {0, 1, 1.5f, 4};
     for (std::size_t i = 0; i < edges.size(); ++i) EXPECT_EQ(t.s.spec.edges[i + 1], edges[i]);
     double largest = 0.0;

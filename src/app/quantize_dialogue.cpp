@@ -1,0 +1,28 @@
+#include "app/quantize_dialogue.h"
+
+#include "console/console.h"
+#include "design/quantize.h"
+#include "platform/numbers.h"
+
+namespace pmfir {
+
+Stage request_quantization(Session& session) {
+    Console& c = session.console;
+    std::int32_t bits = 0;
+    for (;;) {
+        write_record(c, " ", true);
+        paint_line(c, STYLE_NORMAL);
+        write_record(c, "NUMBER OF BITS FOR QUANTIZATION (4-16) =", true);
+        // The prompt of one blank: the answer follows the text after a blank.
+        bits = to_int32(read_real(c, " \\", "quantize.bits"));
+        if (c.end_of_input) return Stage::Exit;
+        if (bits >= QUANTIZATION_BITS_MIN && bits <= QUANTIZATION_BITS_MAX) break;
+        write_record(c, " NUMBER OUT OF RANGE, RE-ENTER");
+    }
+    set_screen_mode(c, 0);
+    show_working(c);
+    apply_quantization(session.result, session.spec.length, bits);
+    return Stage::Evaluate;
+}
+
+}  // namespace pmfir

@@ -1,0 +1,44 @@
+// The report of a design: the band characteristics of the designed filter,
+// the full report with the impulse response listing, the specification test
+// and the printer copy.
+#pragma once
+
+#include "app/session.h"
+
+namespace pmfir {
+
+// The response table, the band deviations and the warning screen of the
+// current design result (after a design, a quantization or a loaded file);
+// the ReportUnit is the console afterwards. Leads to the report.
+Stage evaluate_design(Session& session);
+
+// After a design or a loaded one: the characteristics of the designed filter
+// on a cleared screen, the specification test and the printer offer. Leads to
+// the post-design menu.
+Stage report_designed_filter(Session& session);
+
+// The full report to the current ReportUnit: the framed header, the impulse
+// response listing (paged on the screen), the characteristics of the designed
+// filter, the specification test, and then on the screen the printer offer,
+// on the printer the end of the copy. Leads to the post-design menu.
+Stage show_full_report(Session& session);
+
+// True when every band's measured deviation is within its nominal ripple (a
+// deviation equal to the ripple passes; one that is not a number fails).
+bool satisfies_specifications(const FilterSpec& spec, const DesignResult& result);
+
+// The specification test with its warning line; then the end of a printer
+// copy, or the printer offer on the screen. Leads to the post-design menu.
+Stage test_specifications(Session& session);
+
+// "DO YOU WANT RESULTS SENT TO LINE PRINTER ?": Y (or y) prints the full
+// report; any other answer leads straight to the post-design menu. A printer
+// that cannot be opened is reported on the console, and the dialogue goes on
+// at the post-design menu.
+Stage offer_printer_copy(Session& session);
+
+// The paging rule of the listing on the screen: the listing pauses after
+// line i when i is 6, 28, 50, ... (and after the last line in any case).
+bool is_page_line(int i);
+
+}  // namespace pmfir
