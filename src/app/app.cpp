@@ -4,6 +4,7 @@
 
 #include "app/post_design.h"
 #include "app/quantize_dialogue.h"
+#include "files/coefficient_file.h"
 #include "files/package_link.h"
 #include "platform/numbers.h"
 #include "report/design_report.h"
@@ -124,9 +125,8 @@ Stage run(Session& session, Stage stage) {
     // Until the plots exist, the plot menu comes straight back.
     case Stage::PlotMenu: return Stage::PostDesignMenu;
 
-    // Stages still to be built lead back to the main menu.
-    case Stage::WriteFile:
-    case Stage::ReadFile: return Stage::MainMenu;
+    case Stage::WriteFile: return write_coefficient_file(session);
+    case Stage::ReadFile: return read_coefficient_file(session);
     }
     return Stage::MainMenu;
 }

@@ -1,0 +1,430 @@
+// The coefficient file's text: number lines, names, the 24 items in their
+// order, and reading a file back into a design.
+#include "files/coefficient_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "design/design.h"
+#include "design/quantize.h"
+#include "platform/files.h"
+#include "support/support.h"
+
+namespace pmfir {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Number lines
+
+struct RealCase {
+    double value;
+    const char* text;  // the value's field, without the two leading blanks and the padding
+};
+
+// Fixed form in 16 columns, exponent form in 14; a text longer than its
+// field makes the field just wide enough.
+std::string expected_real_line(const std::string& text) {
+    const std::size_t width = text.find('E') == std::string::npos ? 16 : 14;
+    return "  " + (text.size() < width ? std::string(width - text.size(), ' ') : std::string()) + text;
+}
+
+class RealLine : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(RealLine, SevenSignificantDigitsTheEighthDeciding) {
+    const RealCase& c = GetParam();
+    EXPECT_EQ(file_real_text(c.value), c.text);
+    EXPECT_EQ(file_real_line(c.value), expected_real_line(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderings, RealLine,
+    ::testing::Values(
+        // Fixed form, magnitude 1 to below 10^8.
+        RealCase{8.0, "8.0000000"}, RealCase{123.456, "123.4560000"}, RealCase{1.0, "1.0000000"},
+        RealCase{-1.5, "-1.5000000"}, RealCase{123456789.0 / 10, "12345680.0000000"},
+        RealCase{99999990.0, "99999990.0000000"}, RealCase{-9999999.0, "-9999999.0000000"},
+        // Exponent form below 1 and from 10^8 on.
+        RealCase{0.0123456789, "1.234568E-002"}, RealCase{-0.5, "-5.000000E-001"}, RealCase{0.1, "1.000000E-001"},
+        RealCase{1e8, "1.000000E+008"}, RealCase{-2.5e9, "-2.500000E+009"}, RealCase{1e-100, "1.000000E-100"},
+        // Zero of either sign: no sign (the centre tap of an odd
+        // antisymmetric filter is -0).
+        RealCase{0.0, "0.000000E+000"}, RealCase{-0.0, "0.000000E+000"},
+        // The carry runs through the digits and can change the form.
+        RealCase{9.9999999, "10.0000000"}, RealCase{0.99999996, "1.0000000"}, RealCase{99999999.5, "1.000000E+008"},
+        RealCase{-0.099999996, "-1.000000E-001"}, RealCase{9999999.5, "10000000.0000000"},
+        // The 8th digit of the exact value decides: 5 rounds up even on a
+        // tie, and the digits behind it never round it first.
+        RealCase{1234567.5, "1234568.0000000"}, RealCase{1234568.5, "1234569.0000000"},
+        RealCase{0.123456749, "1.234567E-001"}, RealCase{0.12345675000001, "1.234568E-001"},
+        // The single-precision values the file holds: 0.01f is
+        // 0.0099999998, 0.99999994f stays below 1.
+        RealCase{0.01f, "1.000000E-002"}, RealCase{0.99999994f, "9.999999E-001"}, RealCase{-0.45f, "-4.500000E-001"},
+        RealCase{FLT_MAX, "3.402823E+038"}, RealCase{-FLT_MAX, "-3.402823E+038"},
+        RealCase{std::ldexp(1.0, -149), "1.401298E-045"},
+        // A negative value of 10^7 or more does not fit 16 columns: the field
+        // widens instead of showing asterisks.
+        RealCase{-1e7, "-10000000.0000000"}, RealCase{-99999990.0, "-99999990.0000000"}));
+
+TEST(RealLine, WidenedFieldsReadBackToTheSameValue) {
+    for (const double v : {-1e7, -12345670.0, -99999990.0}) {
+        const std::string line = file_real_line(v);
+        EXPECT_EQ(line.size(), 19u) << line;
+        EXPECT_EQ(std::strtod(line.c_str(), nullptr), v) << line;
+    }
+}
+
+TEST(IntegerLine, TwelveColumnsAfterTwoBlanks) {
+    EXPECT_EQ(file_integer_line(3), std::string(13, ' ') + "3");
+    EXPECT_EQ(file_integer_line(-7), std::string(12, ' ') + "-7");
+    EXPECT_EQ(file_integer_line(0), std::string(13, ' ') + "0");
+    EXPECT_EQ(file_integer_line(INT32_MIN), "   -2147483648");
+    EXPECT_EQ(file_integer_line(INT32_MAX), "    2147483647");
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+struct NameCase {
+    const char* typed;
+    const char* field;  // the 40-character field, trailing blanks left off
+    const char* open;   // the name the file goes under
+};
+
+class FileName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(FileName, DefaultNameAndExtension) {
+    const NameCase& c = GetParam();
+    std::string field = c.field;
+    field.resize(FILE_NAME_WIDTH, ' ');
+    EXPECT_EQ(file_name_field(c.typed), field) << '"' << c.typed << '"';
+    EXPECT_EQ(open_file_name(file_name_field(c.typed)), c.open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FileName,
+    ::testing::Values(NameCase{"", "KESTA.FLT", "KESTA.FLT"}, NameCase{"ABC", "ABC.FLT", "ABC.FLT"},
+                      NameCase{"ABC.DAT", "ABC.DAT", "ABC.DAT"}, NameCase{"ABC.", "ABC.", "ABC."},
+                      NameCase{"A B", "A.FLT", "A.FLT"}, NameCase{"MY FILTER", "MY.FLT", "MY.FLT"},
+                      // A leading blank gives the default even with a name behind it.
+                      NameCase{" ABC", "KESTA.FLT", "KESTA.FLT"}, NameCase{"   ", "KESTA.FLT", "KESTA.FLT"},
+                      // A point before the first blank keeps everything typed.
+                      NameCase{"A.B C", "A.B C", "A.B C"}, NameCase{"a:KESTA.FLT", "a:KESTA.FLT", "a:KESTA.FLT"},
+                      NameCase{"B:ABC", "B:ABC.FLT", "B:ABC.FLT"},
+                      // Only the first 20 characters name the file; only 40 are kept.
+                      NameCase{"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRSTUVWXY.FLT", "ABCDEFGHIJKLMNOPQRST"},
+                      NameCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGH",
+                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD", "ABCDEFGHIJKLMNOPQRST"}));
+
+TEST(CompleteFileName, TheExtensionIsCutAtTheFieldsEnd) {
+    const std::string typed = std::string(38, 'X') + " Y";
+    EXPECT_EQ(complete_file_name(typed, DEFAULT_EXTENSION), std::string(38, 'X') + ".F");
+}
+
+// ---------------------------------------------------------------------------
+// The items in order
+
+// The record of tests/data/files/lowpass_4_quantized.flt: a made-up
+// quantized lowpass of length 4 with two bands.
+void synthetic(FilterSpec& spec, DesignResult& result) {
+    spec = FilterSpec{};
+    result = DesignResult{};
+    spec.type = LOWPASS;
+    spec.sampling_khz = 8.0f;
+    spec.nyquist_khz = 4.0f;
+    spec.response_kind = 1;
+    spec.band_count = 2;
+    spec.edge_count = 4;
+    spec.edges = {0, 0.0f, 1.0f, 1.5f, 4.0f};
+    spec.values = {0, 1.0f, 0.0f};
+    spec.ripples = {0, 0.01f, 0.001f};
+    spec.grid_density = 15;
+    spec.length = 4;
+    result.quantized_values = {0, 3, -7, -7, 3};
+    result.quantization_exponent = 2;
+    result.is_quantized = 1;
+    result.quantization_bits = 4;
+    result.unquantized_coefficients = {0, 0.1f, -0.45f, -0.45f, 0.1f};
+    result.coefficients = {0, 3.0f / 32, -7.0f / 32, -7.0f / 32, 3.0f / 32};
+    result.warning = 0;
+    result.function_count = 2;
+    result.antisymmetric = 0;
+    result.odd_length = 0;
+    result.extremal_count = 3;
+    result.deviation = 0.0123456f;
+    result.reserved = -12345670.0f;
+    result.half_length = 2;
+}
+
+std::string synthetic_file() { return test::read_file(test::data_path("files/lowpass_4_quantized.flt")); }
+
+TEST(CoefficientFileText, TheItemsInOrderLineByLine) {
+    FilterSpec spec;
+    DesignResult result;
+    synthetic(spec, result);
+    EXPECT_EQ(coefficient_file_text(spec, result), synthetic_file());
+}
+
+// A lowpass of length 35 with two bands, designed.
+void lowpass_35(FilterSpec& spec, DesignResult& result, std::int32_t length = 35) {
+    spec = FilterSpec{};
+    result = DesignResult{};
+    spec.type = LOWPASS;
+    spec.sampling_khz = 8.0f;
+    spec.nyquist_khz = 4.0f;
+    spec.response_kind = 1;
+    spec.band_count = 2;
+    spec.edge_count = 4;
+    spec.edges = {0, 0.0f, 1.0f, 1.5f, 4.0f};
+    spec.values = {0, 1.0f, 0.0f};
+    spec.ripples = {0, 0.01f, 0.001f};
+    spec.length = length;
+    double pi = 0;
+    design_filter_khz(spec, result, pi);
+    result.half_length = (length + 1) / 2;
+}
+
+std::vector<std::string> crlf_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2) {
+        lines.push_back(text.substr(start, at - start));
+    }
+    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+    return lines;
+}
+
+TEST(CoefficientFileText, Length35TwoBandsIs133Lines) {
+    FilterSpec spec;
+    DesignResult result;
+    lowpass_35(spec, result);
+    const std::string text = coefficient_file_text(spec, result);
+    const std::vector<std::string> lines = crlf_lines(text);
+    ASSERT_EQ(lines.size(), 133u);
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "every line ends with CR LF";
+    EXPECT_EQ(lines[0], std::string(13, ' ') + "3");
+    EXPECT_EQ(lines[1], std::string(12, ' ') + "35");
+    // Items 1 to 6 take 2 + N + 3 lines; then the sampling frequency.
+    EXPECT_EQ(lines[40], std::string(9, ' ') + "8.0000000");
+    // Band 2's gain: after 2N coefficients, the band count and band 1.
+    EXPECT_EQ(lines[40 + 70 + 1 + 4 + 1], std::string(3, ' ') + "0.000000E+000");
+    EXPECT_EQ(lines[40 + 70 + 1 + 4 + 4], std::string(9, ' ') + "4.0000000");
+    // Every line is an integer line (14 characters) or a real line (16 or
+    // 18), two blanks first.
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.size() == 14 || line.size() == 16 || line.size() == 18) << '"' << line << '"';
+        EXPECT_EQ(line.substr(0, 2), "  ");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void expect_same_spec(const FilterSpec& a, const FilterSpec& b) {
+    EXPECT_EQ(a.type, b.type);
+    EXPECT_EQ(a.sampling_khz, b.sampling_khz);
+    EXPECT_EQ(a.nyquist_khz, b.nyquist_khz);
+    EXPECT_EQ(a.response_kind, b.response_kind);
+    EXPECT_EQ(a.band_count, b.band_count);
+    EXPECT_EQ(a.edge_count, b.edge_count);
+    EXPECT_EQ(a.edges, b.edges);
+    EXPECT_EQ(a.values, b.values);
+    EXPECT_EQ(a.ripples, b.ripples);
+    EXPECT_EQ(a.grid_density, b.grid_density);
+    EXPECT_EQ(a.length, b.length);
+}
+
+// The integer fields and the reals the file carries other than the
+// coefficients.
+void expect_same_bookkeeping(const DesignResult& a, const DesignResult& b) {
+    EXPECT_EQ(a.half_length, b.half_length);
+    EXPECT_EQ(a.antisymmetric, b.antisymmetric);
+    EXPECT_EQ(a.odd_length, b.odd_length);
+    EXPECT_EQ(a.function_count, b.function_count);
+    EXPECT_EQ(a.extremal_count, b.extremal_count);
+    EXPECT_EQ(a.warning, b.warning);
+    EXPECT_EQ(a.is_quantized, b.is_quantized);
+    EXPECT_EQ(a.quantization_bits, b.quantization_bits);
+    EXPECT_EQ(a.quantization_exponent, b.quantization_exponent);
+    EXPECT_EQ(a.quantized_values, b.quantized_values);
+}
+
+// The value a file line stands for, converted by the C library and rounded
+// to single precision.
+float line_value(const std::string& line) { return static_cast<float>(std::strtod(line.c_str(), nullptr)); }
+
+// What the reader must make of a written value: the nearest single of the
+// text, which lies within half a unit of the 7th significant digit.
+void expect_read_as_written(float read, float written) {
+    EXPECT_EQ(read, line_value(file_real_line(written))) << written;
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(static_cast<double>(written)))) - 6);
+    EXPECT_LE(std::fabs(static_cast<double>(read) - written), 0.5 * unit + std::fabs(written) * 0x1p-24) << written;
+}
+
+TEST(ParseCoefficientFile, TheHandWrittenFileGivesItsRecord) {
+    FilterSpec want_spec;
+    DesignResult want;
+    synthetic(want_spec, want);
+    FilterSpec spec;
+    DesignResult result;
+    const FileReadOutcome out = parse_coefficient_file(synthetic_file(), spec, result);
+    ASSERT_EQ(out.status, FileReadStatus::Design) << out.problem;
+    expect_same_spec(spec, want_spec);
+    expect_same_bookkeeping(result, want);
+    // These values have 7 or fewer significant digits in single precision.
+    EXPECT_EQ(result.unquantized_coefficients, want.unquantized_coefficients);
+    EXPECT_EQ(result.coefficients, want.coefficients);
+    EXPECT_EQ(result.deviation, want.deviation);
+    EXPECT_EQ(result.reserved, want.reserved);
+}
+
+TEST(ParseCoefficientFile, DesignRoundTrip) {
+    FilterSpec spec;
+    DesignResult design;
+    lowpass_35(spec, design);
+    // The reader starts from another design, as in a running program.
+    FilterSpec read_spec;
+    DesignResult read;
+    lowpass_35(read_spec, read, 20);
+    const FileReadOutcome out = parse_coefficient_file(coefficient_file_text(spec, design), read_spec, read);
+    ASSERT_EQ(out.status, FileReadStatus::Design) << out.problem;
+    expect_same_spec(read_spec, spec);
+    expect_same_bookkeeping(read, design);
+    // Seven significant digits cannot carry every single-precision value:
+    // the coefficients come back as the values the file holds.
+    for (int n = 1; n <= 35; ++n) {
+        expect_read_as_written(read.unquantized_coefficients[n], design.unquantized_coefficients[n]);
+        expect_read_as_written(read.coefficients[n], design.coefficients[n]);
+    }
+    expect_read_as_written(read.deviation, design.deviation);
+}
+
+TEST(ParseCoefficientFile, RedesignFromTheFileEqualsDesigningThatLength) {
+    FilterSpec spec;
+    DesignResult design;
+    lowpass_35(spec, design);
+    FilterSpec read_spec;
+    DesignResult read;
+    ASSERT_EQ(parse_coefficient_file(coefficient_file_text(spec, design), read_spec, read).status,
+              FileReadStatus::Design);
+    read_spec.length = 41;
+    double pi = 0;
+    design_filter_khz(read_spec, read, pi);
+
+    FilterSpec direct_spec;
+    DesignResult direct;
+    lowpass_35(direct_spec, direct, 41);
+    EXPECT_EQ(read.coefficients, direct.coefficients);
+    EXPECT_EQ(read.deviation, direct.deviation);
+    EXPECT_EQ(read.function_count, direct.function_count);
+    expect_same_spec(read_spec, direct_spec);
+}
+
+TEST(ParseCoefficientFile, QuantizedRoundTrip) {
+    FilterSpec spec;
+    DesignResult design;
+    lowpass_35(spec, design);
+    apply_quantization(design, 35, 8);
+    FilterSpec read_spec;
+    DesignResult read;
+    ASSERT_EQ(parse_coefficient_file(coefficient_file_text(spec, design), read_spec, read).status,
+              FileReadStatus::Design);
+    expect_same_bookkeeping(read, design);
+    EXPECT_EQ(read.is_quantized, 1);
+    EXPECT_EQ(read.quantization_bits, 8);
+    for (int n = 1; n <= 35; ++n) {
+        // Each value is the integer on the quantizer's scale, to 7 digits.
+        const double scale = std::ldexp(1.0, 1 - 8 - design.quantization_exponent);
+        EXPECT_EQ(design.coefficients[n], static_cast<float>(design.quantized_values[n] * scale));
+        expect_read_as_written(read.coefficients[n], design.coefficients[n]);
+        expect_read_as_written(read.unquantized_coefficients[n], design.unquantized_coefficients[n]);
+    }
+}
+
+// The hand-written file with some lines (numbered from 1) replaced.
+std::string with_lines(const std::vector<std::pair<int, std::string>>& changes) {
+    std::vector<std::string> lines = crlf_lines(synthetic_file());
+    for (const auto& [k, text] : changes) lines.at(static_cast<std::size_t>(k - 1)) = text;
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    return out;
+}
+
+TEST(ParseCoefficientFile, LineFeedsAloneAndAFinalCtrlZ) {
+    std::string lf = synthetic_file();
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+    for (const std::string& text : {lf, synthetic_file() + "\x1a", lf.substr(0, lf.size() - 1)}) {
+        FilterSpec spec;
+        DesignResult result;
+        ASSERT_EQ(parse_coefficient_file(text, spec, result).status, FileReadStatus::Design);
+        EXPECT_EQ(result.coefficients[2], -7.0f / 32);
+        EXPECT_EQ(spec.edge_count, 4);
+    }
+}
+
+TEST(ParseCoefficientFile, FreeFormValues) {
+    FilterSpec spec;
+    DesignResult result;
+    // A repeat form, an exponent by minus sign, text after the value, empty
+    // lines before it, an integer with a plus sign.
+    std::string text = with_lines({{10, "2*8"}});
+    text = "\r\n  \r\n" + text;
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("   1.000000E-002\r\n", " 1.0-2 PASSBAND RIPPLE\r\n\r\n");
+    replace("            15\r\n", "+15,16\r\n");
+    ASSERT_EQ(parse_coefficient_file(text, spec, result).status, FileReadStatus::Design);
+    EXPECT_EQ(spec.sampling_khz, 8.0f);
+    EXPECT_EQ(spec.ripples[1], 0.01f);
+    EXPECT_EQ(spec.grid_density, 15);
+    EXPECT_EQ(spec.edges[2], 1.0f);
+}
+
+TEST(ParseCoefficientFile, AnEmptyValueKeepsTheField) {
+    FilterSpec spec;
+    DesignResult result;
+    synthetic(spec, result);
+    spec.sampling_khz = 12.0f;
+    result.coefficients[3] = 0.25f;
+    spec.grid_density = 20;
+    // The sampling frequency, coefficient 3 and the grid density.
+    const std::string text = with_lines({{10, ", 8"}, {17, "/"}, {39, " ,15"}});
+    ASSERT_EQ(parse_coefficient_file(text, spec, result).status, FileReadStatus::Design);
+    EXPECT_EQ(spec.sampling_khz, 12.0f);
+    EXPECT_EQ(result.coefficients[3], 0.25f);
+    EXPECT_EQ(result.coefficients[2], -7.0f / 32);
+    EXPECT_EQ(spec.grid_density, 20);
+}
+
+struct KindCase {
+    const char* first_line;
+    std::int32_t kind;
+};
+
+class OtherKind : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(OtherKind, OnlyTheKindIsRead) {
+    FilterSpec spec;
+    DesignResult result;
+    synthetic(spec, result);
+    // The rest of the file would not even be a design.
+    const FileReadOutcome out =
+        parse_coefficient_file(std::string(GetParam().first_line) + "\r\nGARBAGE\r\n", spec, result);
+    EXPECT_EQ(out.status, FileReadStatus::OtherKind);
+    EXPECT_EQ(out.file_kind, GetParam().kind);
+    EXPECT_EQ(spec.length, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OtherKind,
+                         ::testing::Values(KindCase{"             1", 1}, KindCase{"2", 2}, KindCase{"  -1", -1},
+                                           KindCase{"4", 4}, KindCase{",", 0}));
+
+}  // namespace
+}  // namespace pmfir
