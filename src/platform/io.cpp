@@ -1,6 +1,7 @@
 #include "platform/io.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/sixel.h"
 #include "platform/terminal.h"
 
 namespace pmfir {
@@ -154,9 +156,13 @@ void query_window_size(int fd, TerminalState& t) {
     if (ioctl(fd, TIOCGWINSZ, &ws) == 0) {
         t.rows = ws.ws_row;
         t.cols = ws.ws_col;
+        t.pixel_width = ws.ws_xpixel;
+        t.pixel_height = ws.ws_ypixel;
     } else {
         t.rows = 0;
         t.cols = 0;
+        t.pixel_width = 0;
+        t.pixel_height = 0;
     }
 }
 
@@ -230,6 +236,89 @@ void end_line(ScreenModel& screen) {
     tty_write(screen, '\n');
 }
 
+// ---------------------------------------------------------------------------
+// The terminal's replies to TERMINAL_QUERIES. They arrive on the input, among
+// whatever the user types; they are taken out and every other byte is kept.
+
+constexpr int REPLY_WAIT_MS = 200;      // for the replies at start
+constexpr int LATE_REPLY_WAIT_MS = 50;  // for the rest of a reply cut in two
+
+// Waits up to `ms` milliseconds for input bytes and appends them to
+// in_buffer. False when none came: the time is up, a terminating signal came
+// or the input ended (in_eof is set then).
+bool read_more(ConsoleIO& io, int ms) {
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (g_signal.terminating != 0) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0) return false;
+        pollfd fds[2] = {{io.in_fd, POLLIN, 0}, {g_signal.wake_read, POLLIN, 0}};
+        const nfds_t count = g_signal.wake_read >= 0 ? 2 : 1;
+        const int ready = poll(fds, count, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        // The signal flags stay set for the input wait to look at.
+        if (count == 2 && fds[1].revents != 0) drain_wake_pipe();
+        if (fds[0].revents == 0) continue;
+        char buf[4096];
+        const ssize_t n = read(io.in_fd, buf, sizeof buf);
+        if (n > 0) {
+            io.in_buffer.append(buf, static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        io.in_eof = true;
+        return false;
+    }
+}
+
+// Takes the complete replies out of in_buffer and notes what they say.
+// Returns DeviceAttributes once that reply (the last one asked for) is in,
+// Partial when the bytes end inside what may be the start of a reply, else
+// None.
+ReplyKind take_replies(ConsoleIO& io, TerminalState& t) {
+    for (;;) {
+        const TerminalReply reply = find_terminal_reply(io.in_buffer);
+        if (reply.kind == ReplyKind::None || reply.kind == ReplyKind::Partial) return reply.kind;
+        io.in_buffer.erase(reply.begin, reply.end - reply.begin);
+        if (reply.kind == ReplyKind::CellSize) {
+            t.reply_cell_width = reply.cell_width;
+            t.reply_cell_height = reply.cell_height;
+            continue;
+        }
+        t.sixel_supported = reply.sixel;
+        t.replies_pending = false;
+        return ReplyKind::DeviceAttributes;
+    }
+}
+
+// At start, with the terminal in the program's modes: asks for the cell size
+// and the device attributes and waits a moment for the answers. A terminal
+// that does not answer gets braille pictures.
+void query_terminal(ConsoleIO& io, TerminalState& t) {
+    write_all(io.out_fd, TERMINAL_QUERIES);
+    t.replies_pending = true;
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + std::chrono::milliseconds(REPLY_WAIT_MS);
+    while (take_replies(io, t) != ReplyKind::DeviceAttributes) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0 || !read_more(io, static_cast<int>(left))) return;
+    }
+}
+
+// A reply that comes after the wait at start (a slow line) is no typing
+// either. What it says takes effect at the next redraw.
+void take_late_replies(ConsoleIO& io, TerminalState& t) {
+    const bool sixel = t.sixel_supported;
+    const int width = t.reply_cell_width;
+    const int height = t.reply_cell_height;
+    while (take_replies(io, t) == ReplyKind::Partial && read_more(io, LATE_REPLY_WAIT_MS)) {
+    }
+    if (t.sixel_supported != sixel || t.reply_cell_width != width || t.reply_cell_height != height)
+        invalidate_terminal_frame(t);
+}
+
 // Waits for more input bytes (or a signal) and appends them to in_buffer;
 // sets in_eof at end of input. Returns false when a terminating signal came.
 bool fill_buffer(ConsoleIO& io, const ScreenModel& screen) {
@@ -262,6 +351,8 @@ bool fill_buffer(ConsoleIO& io, const ScreenModel& screen) {
         const ssize_t n = read(io.in_fd, buf, sizeof buf);
         if (n > 0) {
             io.in_buffer.append(buf, static_cast<std::size_t>(n));
+            if (io.input == InputKind::Terminal && io.terminal && io.terminal->replies_pending)
+                take_late_replies(io, *io.terminal);
             return true;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -364,6 +455,8 @@ ConsoleIO open_console_io() {
     if (t.modes_saved) tcsetattr(t.tty_fd, TCSANOW, &t.program_modes);
     write_all(io.out_fd, TERMINAL_ENTER);
     t.screen_entered = true;
+    // The replies come on the input: only a terminal on both ends can ask.
+    if (io.input == InputKind::Terminal) query_terminal(io, t);
     invalidate_terminal_frame(t);
     return io;
 }

@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include "platform/cp437.h"
+#include "platform/graphics_present.h"
 
 namespace pmfir {
 
@@ -28,19 +29,7 @@ void append_move(std::string& out, int row, int col) {
 }  // namespace
 
 char32_t braille_of_cell(const Canvas& canvas, int row, int col) {
-    // Braille dot bits by (dot row, dot column) of the 2x4 pattern.
-    static constexpr unsigned BIT[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
-    unsigned bits = 0;
-    for (int by = 0; by < 4; ++by) {
-        for (int bx = 0; bx < 2; ++bx) {
-            bool any = false;
-            for (int y = 0; y < 2 && !any; ++y)
-                for (int x = 0; x < 4 && !any; ++x)
-                    any = canvas.get(col * 8 + bx * 4 + x, row * 8 + by * 2 + y) != 0;
-            if (any) bits |= BIT[by][bx];
-        }
-    }
-    return static_cast<char32_t>(0x2800 + bits);
+    return braille_of_dots(canvas, col * 8, row * 8, 4, 2);
 }
 
 CellLook cell_look(const ScreenModel& screen, int row, int col) {
@@ -88,6 +77,54 @@ void invalidate_terminal_frame(TerminalState& t) {
     t.cursor_col = -1;
 }
 
+namespace {
+
+// Sends one cell's look at (row, col) of the frame, moving the cursor there
+// and switching the attribute only when needed.
+void send_cell(TerminalState& t, std::string& out, int row, int col, int cols, const CellLook& look) {
+    if (t.cursor_row != row || t.cursor_col != col) append_move(out, row, col);
+    out += sgr_change(t.sgr, look.attr);
+    t.sgr = look.attr;
+    append_utf8(out, look.glyph);
+    // After the last column the terminal's cursor may wait to wrap: its
+    // position is not certain any more.
+    if (col + 1 < cols) {
+        t.cursor_row = row;
+        t.cursor_col = col + 1;
+    } else {
+        t.cursor_row = -1;
+        t.cursor_col = -1;
+    }
+}
+
+// The sixel layout's image, when the dots it shows changed (or nothing is
+// shown yet): the screen cleared, every cell painted a black blank (the image
+// is transparent where it has no dots), the image at the top left, and the
+// frame left blank so that the console text goes out over the image next.
+void send_picture(TerminalState& t, std::string& out, const ScreenModel& screen, bool cleared) {
+    Bitmap picture = graphics_picture(screen);
+    if (!cleared && picture.dots == t.picture) return;
+    if (!cleared) {
+        out += "\x1b[0m\x1b[2J";
+        t.sgr = -1;
+    }
+    const CellLook blank{U' ', GRAPHICS_ATTRIBUTE};
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+        for (int c = 0; c < SCREEN_COLS; ++c) {
+            send_cell(t, out, r, c, SCREEN_COLS, blank);
+            t.frame[static_cast<std::size_t>(r * SCREEN_COLS + c)] = blank;
+        }
+    }
+    out += "\x1b[H";
+    out += sixel_image(picture, sixel_cell_pixels(t));
+    // Where an image leaves the cursor differs between terminals.
+    t.cursor_row = -1;
+    t.cursor_col = -1;
+    t.picture = std::move(picture.dots);
+}
+
+}  // namespace
+
 std::string terminal_update(TerminalState& t, const ScreenModel& screen) {
     std::string out;
     if (!terminal_large_enough(t)) {
@@ -103,38 +140,40 @@ std::string terminal_update(TerminalState& t, const ScreenModel& screen) {
         return out;
     }
 
-    const bool full = !t.frame_valid;
+    const FrameLayout layout = choose_frame_layout(t, screen);
+    const int rows = frame_rows(layout);
+    const int cols = frame_cols(layout);
+    bool full = !t.frame_valid || t.layout != layout;
     if (full) {
         invalidate_terminal_frame(t);
         out += "\x1b[0m\x1b[2J";
+        t.layout = layout;
+        t.frame.assign(static_cast<std::size_t>(rows * cols), CellLook{});
+        t.picture.clear();
     }
-    for (int r = 0; r < SCREEN_ROWS; ++r) {
-        for (int c = 0; c < SCREEN_COLS; ++c) {
-            const CellLook look = cell_look(screen, r, c);
-            CellLook& shown = t.frame[static_cast<std::size_t>(r * SCREEN_COLS + c)];
+    if (layout == FrameLayout::Sixel) {
+        send_picture(t, out, screen, full);
+        full = false;  // the blanks are out; only the text cells differ now
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const CellLook look = frame_cell_look(screen, layout, r, c);
+            CellLook& shown = t.frame[static_cast<std::size_t>(r * cols + c)];
             if (!full && look == shown) continue;
-            if (t.cursor_row != r || t.cursor_col != c) append_move(out, r, c);
-            out += sgr_change(t.sgr, look.attr);
-            t.sgr = look.attr;
-            append_utf8(out, look.glyph);
+            send_cell(t, out, r, c, cols, look);
             shown = look;
-            // After the last column the terminal's cursor may wait to wrap:
-            // its position is not certain any more.
-            if (c + 1 < SCREEN_COLS) {
-                t.cursor_row = r;
-                t.cursor_col = c + 1;
-            } else {
-                t.cursor_row = -1;
-                t.cursor_col = -1;
-            }
         }
     }
     t.frame_valid = true;
 
-    if (t.cursor_row != screen.text.row || t.cursor_col != screen.text.col) {
-        append_move(out, screen.text.row, screen.text.col);
-        t.cursor_row = screen.text.row;
-        t.cursor_col = screen.text.col;
+    // At 160x50 a text cell is two braille cells wide and two high.
+    const int scale = layout == FrameLayout::Braille160 ? 2 : 1;
+    const int cursor_row = screen.text.row * scale;
+    const int cursor_col = screen.text.col * scale;
+    if (t.cursor_row != cursor_row || t.cursor_col != cursor_col) {
+        append_move(out, cursor_row, cursor_col);
+        t.cursor_row = cursor_row;
+        t.cursor_col = cursor_col;
     }
     return out;
 }

@@ -4,9 +4,9 @@
 // checked without a terminal; io.cpp owns the device, its modes and signals.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <termios.h>
 
@@ -46,6 +46,11 @@ int sgr_background(std::uint8_t attr);
 // sequence starting with a reset, e.g. ESC[0;90;43m for 0x68.
 std::string sgr_change(int from, std::uint8_t to);
 
+// How the terminal shows the model: the text screen cell for cell; the
+// graphics screen in braille at 80x25 cells (8x8 dots a cell) or at 160x50
+// cells (4x4 dots a cell), or as a sixel image under the console text.
+enum class FrameLayout { Text, Braille80, Braille160, Sixel };
+
 constexpr const char* WINDOW_TOO_SMALL_NOTICE =
     "pmfir needs a window of at least 80 x 25 characters - please make it larger";
 
@@ -54,9 +59,27 @@ struct TerminalState {
     int rows = 0;
     int cols = 0;
 
-    // The frame the terminal shows now, valid after the first full redraw.
+    // Window size in pixels from the terminal driver; 0 when not reported.
+    int pixel_width = 0;
+    int pixel_height = 0;
+
+    // What the terminal answered to TERMINAL_QUERIES: sixel graphics, and the
+    // character cell size in pixels (0 when it did not say).
+    bool sixel_supported = false;
+    int reply_cell_width = 0;
+    int reply_cell_height = 0;
+    // The device attributes reply has not come yet: when it comes late it is
+    // taken out of the input instead of being typed.
+    bool replies_pending = false;
+
+    // The frame the terminal shows now, valid after the first full redraw:
+    // its layout and the look of each of its cells (row-major).
     bool frame_valid = false;
-    std::array<CellLook, SCREEN_ROWS * SCREEN_COLS> frame{};
+    FrameLayout layout = FrameLayout::Text;
+    std::vector<CellLook> frame;
+    // Sixel layout: the canvas dots the image on the terminal shows (the
+    // dots under console text left out).
+    std::vector<std::uint8_t> picture;
     int sgr = -1;         // attribute the terminal draws with; -1 unknown
     int cursor_row = -1;  // where the terminal's cursor stands; -1 unknown
     int cursor_col = -1;
@@ -77,13 +100,18 @@ bool terminal_large_enough(const TerminalState& terminal);
 void invalidate_terminal_frame(TerminalState& terminal);
 
 // The bytes that bring the terminal from its last frame to the model: the
-// changed cells (all of them after invalidate), then the cursor placed at the
-// model's cursor. A window smaller than 80x25 gets the one-line notice
-// instead, once. Updates the state to the frame sent.
+// changed cells (all of them after invalidate or a change of layout, e.g.
+// between the text and the graphics screen), then the cursor placed at the
+// model's cursor. In the sixel layout the image is sent again only when the
+// dots it shows changed; console text is sent as cells over it. A window
+// smaller than 80x25 gets the one-line notice instead, once. Updates the
+// state to the frame sent.
 std::string terminal_update(TerminalState& terminal, const ScreenModel& screen);
 
-// Escape sequences around the program's use of the terminal.
+// Escape sequences around the program's use of the terminal. Leaving clears
+// the alternate screen first, so that no image stays behind in terminals that
+// keep images across the switch.
 constexpr const char* TERMINAL_ENTER = "\x1b[?1049h\x1b[0m\x1b[2J";
-constexpr const char* TERMINAL_RESTORE = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr const char* TERMINAL_RESTORE = "\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l";
 
 }  // namespace pmfir

@@ -1,0 +1,386 @@
+// The graphics screen on a terminal: the sixel encoder, the terminal's
+// replies, braille at both sizes, console text over the picture, and what a
+// redraw sends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics_present.h"
+#include "platform/screen.h"
+#include "platform/sixel.h"
+#include "platform/terminal.h"
+
+namespace pmfir {
+namespace {
+
+const std::string SIXEL_COLOURS = "#0;2;0;0;0#1;2;100;100;100#1";
+const std::string ST = "\x1b\\";
+
+std::string sixel_header(int width, int height) {
+    return "\x1bP9;1q\"1;1;" + std::to_string(width) + ";" + std::to_string(height) + SIXEL_COLOURS;
+}
+
+Bitmap bitmap(int width, int height, const std::vector<std::uint8_t>& dots) { return {width, height, dots}; }
+
+void write_text(ScreenModel& s, int row, int col, const std::string& text) {
+    move_cursor(s, row, col);
+    for (unsigned char c : text) tty_write(s, c);
+}
+
+std::size_t count(const std::string& haystack, const std::string& needle) {
+    std::size_t n = 0;
+    for (std::size_t p = haystack.find(needle); p != std::string::npos; p = haystack.find(needle, p + 1)) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(SixelEncoder, TwoDotPictureIsOneSixelWithTheBlankTailLeftOut) {
+    EXPECT_EQ(sixel_encode(bitmap(2, 1, {1, 0})), sixel_header(2, 1) + "@" + ST);
+    EXPECT_EQ(sixel_encode(bitmap(2, 1, {0, 1})), sixel_header(2, 1) + "?@" + ST);
+    EXPECT_EQ(sixel_encode(bitmap(2, 1, {0, 0})), sixel_header(2, 1) + ST);
+}
+
+TEST(SixelEncoder, BandsRunLengthsAndEmptyBands) {
+    struct Case {
+        const char* what;
+        Bitmap picture;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"three equal sixels are written out", bitmap(3, 1, {1, 1, 1}), "@@@"},
+        {"four and more are a repeat", bitmap(4, 1, {1, 1, 1, 1}), "!4@"},
+        {"a run of blanks before a dot", bitmap(6, 1, {1, 1, 1, 1, 0, 1}), "!4@?@"},
+        {"a full column of six is ~, the seventh row a new band", bitmap(1, 7, {1, 1, 1, 1, 1, 1, 1}), "~-@"},
+        {"bit k is row k of the band", bitmap(1, 6, {0, 0, 1, 0, 0, 1}), "c"},
+        {"an empty band in the middle keeps its separator",
+         bitmap(1, 13, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), "@--@"},
+        {"empty bands at the bottom are left out", bitmap(1, 18, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         "@"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sixel_encode(c.picture), sixel_header(c.picture.width, c.picture.height) + c.body + ST) << c.what;
+    }
+}
+
+TEST(SixelEncoder, ScalingDoublesRowsAndKeepsThinLinesWhenShrinking) {
+    const Bitmap doubled = scale_bitmap(bitmap(2, 1, {1, 0}), 2, 2);
+    EXPECT_EQ(doubled.dots, (std::vector<std::uint8_t>{1, 0, 1, 0}));
+    EXPECT_EQ(sixel_encode(doubled), sixel_header(2, 2) + "B" + ST);
+    // Shrinking 4 to 2 columns: a dot in either source column sets the pixel.
+    EXPECT_EQ(scale_bitmap(bitmap(4, 1, {0, 1, 0, 0}), 2, 1).dots, (std::vector<std::uint8_t>{1, 0}));
+}
+
+TEST(SixelEncoder, CanvasImageHasEveryRowDoubledAt8x16Cells) {
+    ScreenModel s;
+    set_video_mode(s, VIDEO_MODE_GRAPHICS);
+    s.canvas.set(5, 3, 1);  // image rows 6 and 7: the second band, bits 0 and 1
+    EXPECT_EQ(sixel_image(graphics_picture(s), CellPixels{}), sixel_header(640, 400) + "-!5?B" + ST);
+
+    for (int x = 0; x < CANVAS_WIDTH; ++x) s.canvas.set(x, 199, 1);  // image rows 398, 399
+    const std::string image = sixel_image(graphics_picture(s), CellPixels{});
+    EXPECT_EQ(image.substr(image.size() - 8), "-!640K" + ST);  // band 66 (rows 396-401), bits 2 and 3
+    EXPECT_EQ(count(image, "-"), 66u);
+
+    // 10x20 cells: the image covers the same 80x25 cells, 800x500 pixels.
+    EXPECT_EQ(sixel_image(graphics_picture(s), CellPixels{10, 20}).rfind(sixel_header(800, 500), 0), 0u);
+}
+
+TEST(SixelEncoder, TextCellsAreLeftOutOfThePicture) {
+    ScreenModel s;
+    set_video_mode(s, VIDEO_MODE_GRAPHICS);
+    s.canvas.set(17, 9, 1);  // in cell (1, 2)
+    s.canvas.set(30, 9, 1);  // in cell (1, 3)
+    write_text(s, 1, 2, "A");
+    s.canvas.set(17, 9, 1);  // a dot drawn into the text cell afterwards
+    const Bitmap picture = graphics_picture(s);
+    for (int y = 8; y < 16; ++y)
+        for (int x = 16; x < 24; ++x) EXPECT_EQ(picture.get(x, y), 0) << x << "," << y;
+    EXPECT_EQ(picture.get(30, 9), 1);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(TerminalReplies, DeviceAttributesCellSizeGarbageAndPartialAnswers) {
+    struct Case {
+        const char* bytes;
+        ReplyKind kind;
+        std::size_t begin;
+        std::size_t end;
+        bool sixel;
+    };
+    const Case cases[] = {
+        {"\x1b[?62;4;6c", ReplyKind::DeviceAttributes, 0, 10, true},
+        {"\x1b[?4c", ReplyKind::DeviceAttributes, 0, 5, true},
+        {"\x1b[?64;1;2;6;9;15;18;21;22c", ReplyKind::DeviceAttributes, 0, 26, false},
+        {"\x1b[?1;2c", ReplyKind::DeviceAttributes, 0, 7, false},
+        {"\x1b[?42;14;44c", ReplyKind::DeviceAttributes, 0, 12, false},  // 4 only as a whole attribute
+        {"\x1b[?;4c", ReplyKind::DeviceAttributes, 0, 6, true},
+        {"\x1b[?99999999999999999999;4c", ReplyKind::DeviceAttributes, 0, 26, true},
+        {"ab\x1b[?62;4c7", ReplyKind::DeviceAttributes, 2, 10, true},  // typed keys around it
+        {"\x1b\x1b[?6c", ReplyKind::DeviceAttributes, 1, 6, false},    // a lone Escape key first
+        {"\x1b[A\x1b[?1;4c", ReplyKind::DeviceAttributes, 3, 10, true},  // an arrow key first
+        {"", ReplyKind::None, 0, 0, false},
+        {"12.5\r", ReplyKind::None, 0, 0, false},
+        {"\x1b[A", ReplyKind::None, 0, 0, false},
+        {"\x1b[?62;4x", ReplyKind::None, 0, 0, false},
+        {"\x1b[62;4c", ReplyKind::None, 0, 0, false},  // the answer always has the ?
+        {"\x1bOP", ReplyKind::None, 0, 0, false},
+        {"\x1b", ReplyKind::Partial, 0, 1, false},
+        {"\x1b[", ReplyKind::Partial, 0, 2, false},
+        {"x\x1b[?62;", ReplyKind::Partial, 1, 7, false},
+        {"\x1b[A\x1b[?6", ReplyKind::Partial, 3, 7, false},
+    };
+    for (const Case& c : cases) {
+        const TerminalReply r = find_terminal_reply(c.bytes);
+        EXPECT_EQ(r.kind, c.kind) << testing::PrintToString(std::string(c.bytes));
+        if (r.kind == ReplyKind::None) continue;
+        EXPECT_EQ(r.begin, c.begin) << testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(r.end, c.end) << testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(r.sixel, c.sixel) << testing::PrintToString(std::string(c.bytes));
+    }
+
+    const TerminalReply cell = find_terminal_reply("5\x1b[6;20;10t\x1b[?62;4c");
+    EXPECT_EQ(cell.kind, ReplyKind::CellSize);
+    EXPECT_EQ(cell.begin, 1u);
+    EXPECT_EQ(cell.end, 11u);
+    EXPECT_EQ(cell.cell_height, 20);
+    EXPECT_EQ(cell.cell_width, 10);
+    EXPECT_EQ(find_terminal_reply("\x1b[8;25;80t").kind, ReplyKind::None);  // a window size report
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(GraphicsLayout, ChosenFromSixelSupportAndTheWindow) {
+    struct Case {
+        const char* what;
+        bool sixel;
+        int rows, cols, pixel_width, pixel_height;
+        FrameLayout layout;
+    };
+    const Case cases[] = {
+        {"size unknown", false, 0, 0, 0, 0, FrameLayout::Braille80},
+        {"80x25", false, 25, 80, 0, 0, FrameLayout::Braille80},
+        {"room for 160x50", false, 50, 160, 0, 0, FrameLayout::Braille160},
+        {"one column short of 160", false, 60, 159, 0, 0, FrameLayout::Braille80},
+        {"sixel, 8x16 cells assumed: 26 rows are covered", true, 26, 80, 0, 0, FrameLayout::Braille80},
+        {"sixel with a row to spare", true, 27, 80, 0, 0, FrameLayout::Sixel},
+        {"sixel, size unknown", true, 0, 0, 0, 0, FrameLayout::Braille80},
+        {"sixel, 10x20 cells, no row to spare", true, 25, 80, 800, 500, FrameLayout::Braille80},
+        // 500 rows are drawn as 504, into a 26th row of cells.
+        {"sixel, 10x20 cells, the bands reach row 26", true, 26, 80, 800, 520, FrameLayout::Braille80},
+        {"sixel, 10x20 cells, a row to spare", true, 27, 80, 800, 540, FrameLayout::Sixel},
+        {"sixel is preferred to 160x50 braille", true, 50, 160, 1280, 800, FrameLayout::Sixel},
+    };
+    ScreenModel s;
+    set_video_mode(s, VIDEO_MODE_GRAPHICS);
+    for (const Case& c : cases) {
+        TerminalState t;
+        t.sixel_supported = c.sixel;
+        t.rows = c.rows;
+        t.cols = c.cols;
+        t.pixel_width = c.pixel_width;
+        t.pixel_height = c.pixel_height;
+        EXPECT_EQ(choose_frame_layout(t, s), c.layout) << c.what;
+    }
+    TerminalState t;
+    t.sixel_supported = true;
+    t.rows = 60;
+    t.cols = 200;
+    set_video_mode(s, VIDEO_MODE_TEXT_COLOUR);
+    EXPECT_EQ(choose_frame_layout(t, s), FrameLayout::Text);
+}
+
+TEST(GraphicsLayout, SixelCellSizeFromThePixelsElseTheReplyElse8x16) {
+    TerminalState t;
+    t.rows = 30;
+    t.cols = 100;
+    EXPECT_EQ(sixel_cell_pixels(t).width, 8);
+    EXPECT_EQ(sixel_cell_pixels(t).height, 16);
+    t.reply_cell_width = 9;
+    t.reply_cell_height = 18;
+    EXPECT_EQ(sixel_cell_pixels(t).width, 9);
+    EXPECT_EQ(sixel_cell_pixels(t).height, 18);
+    t.pixel_width = 1000;
+    t.pixel_height = 600;
+    EXPECT_EQ(sixel_cell_pixels(t).width, 10);
+    EXPECT_EQ(sixel_cell_pixels(t).height, 20);
+    t.pixel_width = 100;  // one pixel a cell: not a real report
+    EXPECT_EQ(sixel_cell_pixels(t).width, 9);
+}
+
+// A single canvas dot lands in one cell of the frame, as one braille dot.
+TEST(BrailleMapping, SingleDotsAtTheCornersAndInTheMiddle) {
+    struct Case {
+        FrameLayout layout;
+        int x, y;  // canvas column and row
+        int row, col;
+        char32_t glyph;
+    };
+    const Case cases[] = {
+        {FrameLayout::Braille80, 0, 0, 0, 0, U'\u2801'},
+        {FrameLayout::Braille80, 639, 0, 0, 79, U'\u2808'},
+        {FrameLayout::Braille80, 0, 199, 24, 0, U'\u2840'},
+        {FrameLayout::Braille80, 639, 199, 24, 79, U'\u2880'},
+        {FrameLayout::Braille80, 320, 100, 12, 40, U'\u2804'},
+        {FrameLayout::Braille80, 323, 101, 12, 40, U'\u2804'},  // a braille dot is 4x2 dots
+        {FrameLayout::Braille80, 324, 101, 12, 40, U'\u2820'},
+        {FrameLayout::Braille160, 0, 0, 0, 0, U'\u2801'},
+        {FrameLayout::Braille160, 639, 0, 0, 159, U'\u2808'},
+        {FrameLayout::Braille160, 0, 199, 49, 0, U'\u2840'},
+        {FrameLayout::Braille160, 639, 199, 49, 159, U'\u2880'},
+        {FrameLayout::Braille160, 320, 100, 25, 80, U'\u2801'},
+        {FrameLayout::Braille160, 321, 100, 25, 80, U'\u2801'},  // a braille dot is 2x1 dots
+        {FrameLayout::Braille160, 322, 101, 25, 80, U'\u2810'},
+        {FrameLayout::Braille160, 323, 102, 25, 80, U'\u2820'},
+        {FrameLayout::Braille160, 319, 99, 24, 79, U'\u2880'},
+    };
+    for (const Case& c : cases) {
+        ScreenModel s;
+        set_video_mode(s, VIDEO_MODE_GRAPHICS);
+        s.canvas.set(c.x, c.y, 1);
+        const int rows = frame_rows(c.layout);
+        const int cols = frame_cols(c.layout);
+        int marked = 0;
+        for (int r = 0; r < rows; ++r) {
+            for (int col = 0; col < cols; ++col) {
+                const CellLook look = frame_cell_look(s, c.layout, r, col);
+                EXPECT_EQ(look.attr, GRAPHICS_ATTRIBUTE);
+                if (look.glyph == U'\u2800') continue;
+                ++marked;
+                EXPECT_EQ(r, c.row) << c.x << "," << c.y;
+                EXPECT_EQ(col, c.col) << c.x << "," << c.y;
+                EXPECT_EQ(static_cast<unsigned>(look.glyph), static_cast<unsigned>(c.glyph)) << c.x << "," << c.y;
+            }
+        }
+        EXPECT_EQ(marked, 1) << c.x << "," << c.y << " at " << cols << " columns";
+    }
+}
+
+TEST(BrailleMapping, ConsoleTextShowsAsItsCharacters) {
+    ScreenModel s;
+    set_video_mode(s, VIDEO_MODE_GRAPHICS);
+    for (int x = 0; x < CANVAS_WIDTH; ++x)
+        for (int y = 0; y < 24; ++y) s.canvas.set(x, y, 1);  // text rows 0-2 all dots
+    write_text(s, 1, 2, "AB");
+
+    // 80x25 and the sixel layout: a text cell is a terminal cell.
+    for (FrameLayout layout : {FrameLayout::Braille80, FrameLayout::Sixel}) {
+        EXPECT_EQ(frame_cell_look(s, layout, 1, 2), (CellLook{U'A', GRAPHICS_ATTRIBUTE}));
+        EXPECT_EQ(frame_cell_look(s, layout, 1, 3), (CellLook{U'B', GRAPHICS_ATTRIBUTE}));
+    }
+    EXPECT_EQ(frame_cell_look(s, FrameLayout::Braille80, 1, 4).glyph, U'\u28FF');
+    EXPECT_EQ(frame_cell_look(s, FrameLayout::Sixel, 1, 4).glyph, U' ');  // the image is beneath
+
+    // 160x50: the character in the top left of its 2x2 braille cells.
+    const char32_t expected[2][5] = {{U'A', U' ', U'B', U' ', U'\u28FF'}, {U' ', U' ', U' ', U' ', U'\u28FF'}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(frame_cell_look(s, FrameLayout::Braille160, 2 + r, 4 + c).glyph, expected[r][c]) << r << "," << c;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(GraphicsRedraw, Braille160SendsOnlyTheChangedCellAndPlacesTheCursorAtTwiceItsCell) {
+    TerminalState t;
+    t.rows = 50;
+    t.cols = 160;
+    ScreenModel s;
+    set_video_mode(s, VIDEO_MODE_GRAPHICS);
+    const std::string full = terminal_update(t, s);
+    EXPECT_EQ(full.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[0;97;40m\u2800\u2800", 0), 0u);
+    EXPECT_EQ(count(full, "\u2800"), 8000u);
+
+    s.canvas.set(5, 9, 1);  // cell (2, 1), braille dot 2
+    EXPECT_EQ(terminal_update(t, s), "\x1b[3;2H\u2802\x1b[H");
+    EXPECT_EQ(terminal_update(t, s), "");
+
+    // A text cell: its character and three blanks instead of four braille cells.
+    write_text(s, 3, 10, "Q");
+    EXPECT_EQ(terminal_update(t, s), "\x1b[7;21HQ \x1b[8;21H  \x1b[7;23H");
+}
+
+TEST(GraphicsRedraw, SwitchingBetweenTextAndGraphicsRedrawsFully) {
+    for (int rows : {25, 50}) {
+        TerminalState t;
+        t.rows = rows;
+        t.cols = 160;
+        ScreenModel s;
+        write_text(s, 0, 0, "MENU");
+        terminal_update(t, s);
+        set_video_mode(s, VIDEO_MODE_GRAPHICS);
+        const std::string graphics = terminal_update(t, s);
+        EXPECT_EQ(graphics.rfind("\x1b[0m\x1b[2J", 0), 0u) << rows;
+        EXPECT_EQ(count(graphics, "\u2800"), rows == 50 ? 8000u : 2000u);
+        set_video_mode(s, VIDEO_MODE_TEXT_COLOUR);
+        const std::string text = terminal_update(t, s);
+        EXPECT_EQ(text.rfind("\x1b[0m\x1b[2J", 0), 0u) << rows;
+        EXPECT_EQ(count(text, "\u2800"), 0u);
+    }
+}
+
+struct SixelTerminal : testing::Test {
+    SixelTerminal() {
+        t.sixel_supported = true;
+        t.rows = 30;
+        t.cols = 80;
+        set_video_mode(s, VIDEO_MODE_GRAPHICS);
+    }
+    TerminalState t;
+    ScreenModel s;
+};
+
+TEST_F(SixelTerminal, ImageFirstThenTheTextOverIt) {
+    s.canvas.set(0, 0, 1);
+    write_text(s, 2, 0, "F=");
+    const std::string frame = terminal_update(t, s);
+    const std::size_t image = frame.find("\x1b[H" + sixel_header(640, 400));
+    ASSERT_NE(image, std::string::npos);
+    EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J", 0), 0u);
+    // Every cell painted black before the image, the text after it.
+    EXPECT_EQ(count(frame.substr(0, image), std::string(80, ' ')), 25u);
+    const std::size_t end = frame.find(ST, image);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(frame.substr(image + 3 + sixel_header(640, 400).size(), end - image - 3 - sixel_header(640, 400).size()),
+              "B");
+    EXPECT_EQ(frame.substr(end + 2), "\x1b[3;1HF=");
+}
+
+TEST_F(SixelTerminal, TypingOverEmptyPictureSendsOnlyTheTextAndNewDotsSendTheImageAgain) {
+    s.canvas.set(100, 150, 1);
+    terminal_update(t, s);
+    write_text(s, 0, 0, "X");  // where the picture has no dots; the cursor stands there
+    EXPECT_EQ(terminal_update(t, s), "X");
+
+    write_text(s, 0, 0, " ");  // erased again: a blank text cell
+    EXPECT_EQ(terminal_update(t, s), "\x1b[H ");
+
+    s.canvas.set(600, 190, 1);
+    const std::string redraw = terminal_update(t, s);
+    EXPECT_EQ(count(redraw, "\x1bP"), 1u);
+    EXPECT_EQ(redraw.rfind("\x1b[0m\x1b[2J", 0), 0u);
+
+    // Text over dots of the picture takes them out of the image.
+    write_text(s, 23, 75, "Y");
+    const std::string over = terminal_update(t, s);
+    EXPECT_EQ(count(over, "\x1bP"), 1u);
+    EXPECT_NE(over.find("\x1b[24;76HY"), std::string::npos);
+
+    set_video_mode(s, VIDEO_MODE_TEXT_COLOUR);
+    const std::string text = terminal_update(t, s);
+    EXPECT_EQ(text.rfind("\x1b[0m\x1b[2J", 0), 0u);
+    EXPECT_EQ(count(text, "\x1bP"), 0u);
+}
+
+TEST_F(SixelTerminal, WindowTooShortForTheImageFallsBackToBraille) {
+    terminal_update(t, s);
+    t.rows = 26;
+    invalidate_terminal_frame(t);
+    const std::string frame = terminal_update(t, s);
+    EXPECT_EQ(count(frame, "\x1bP"), 0u);
+    EXPECT_EQ(count(frame, "\u2800"), 2000u);
+}
+
+}  // namespace
+}  // namespace pmfir
