@@ -81,6 +81,7 @@ std::string hard_copy_bytes(const Session& session, std::int32_t type) {
 }
 
 void dump_screen(Session& session) {
+    if (!has_printer(session.settings.printer_type)) return;
     const FileResult opened = open_printer(session.files, session.printer);
     if (!opened.ok) {
         report_printer_failure(session, opened.error);

@@ -30,9 +30,10 @@ void offer_hard_copy(Session& session);
 // type 0, 1 or 2 (every dot read once); empty for any other type.
 std::string hard_copy_bytes(const Session& session, std::int32_t type);
 
-// Sends the canvas to the printer in the command set of printer_type. When
-// the printer cannot be opened or written, the console says so and nothing
-// else happens.
+// Sends the canvas to the printer in the command set of printer_type
+// (nothing without a printer). When the printer cannot be opened or written,
+// the console says so (" PRINTER NOT AVAILABLE : ..." and the pause) and
+// nothing else happens.
 void dump_screen(Session& session);
 
 }  // namespace pmfir
