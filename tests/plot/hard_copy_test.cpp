@@ -43,8 +43,8 @@ std::size_t first_difference(const std::string& a, const std::string& b) {
 
 std::string line_feeds(int n) { return std::string(static_cast<std::size_t>(n), '\n'); }
 
-// The fixed parts of each command set, written out from the printer manuals'
-// point of view: start, band header, band end, end.
+// The fixed parts of each command set, byte for byte: start, band header,
+// band end, end.
 struct CommandSet {
     std::int32_t type;
     int bands;
