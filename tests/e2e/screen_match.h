@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pmfir::test {
@@ -29,6 +29,31 @@ inline std::vector<std::string> text_lines(const std::string& text) {
     }
     lines.push_back(text.substr(start));
     return lines;
+}
+
+// The decimal numbers of a line, as (position, length): an optional minus
+// sign, digits, a point, at least one digit, and an optional exponent E+dd
+// or E-dd.
+inline std::vector<std::pair<std::size_t, std::size_t>> decimal_numbers(const std::string& line) {
+    const auto digit = [&](std::size_t k) { return k < line.size() && line[k] >= '0' && line[k] <= '9'; };
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    std::size_t from = 0;
+    for (std::size_t point = line.find('.'); point != std::string::npos; point = line.find('.', from)) {
+        from = point + 1;
+        if (!digit(point + 1)) continue;
+        std::size_t begin = point;
+        while (begin > 0 && digit(begin - 1)) --begin;
+        if (begin > 0 && line[begin - 1] == '-') --begin;
+        std::size_t end = point + 1;
+        while (digit(end)) ++end;
+        if (end + 3 < line.size() && line[end] == 'E' && (line[end + 1] == '+' || line[end + 1] == '-') &&
+            digit(end + 2) && digit(end + 3)) {
+            end += 4;
+        }
+        found.emplace_back(begin, end - begin);
+        from = end;
+    }
+    return found;
 }
 
 // The largest difference a printed decimal number allows: one unit of its
@@ -45,11 +70,10 @@ inline double last_digit_unit(const std::string& number) {
 // difference, with its line.
 inline std::string text_difference(const std::string& expected, const std::string& actual,
                                    double exponent_tolerance = 0.0) {
-    static const std::regex number(R"(-?[0-9]*\.[0-9]+(E[+-][0-9][0-9])?)");
     const auto masked = [](const std::string& line) {
         std::string out = line;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator(); ++it) {
-            for (auto k = static_cast<std::size_t>(it->position()); k < static_cast<std::size_t>(it->position() + it->length()); ++k) {
+        for (const auto& [at, length] : decimal_numbers(line)) {
+            for (std::size_t k = at; k < at + length; ++k) {
                 if (out[k] >= '0' && out[k] <= '9') out[k] = '#';
             }
         }
@@ -60,14 +84,13 @@ inline std::string text_difference(const std::string& expected, const std::strin
     for (std::size_t i = 0; i < want.size() || i < got.size(); ++i) {
         const std::string w = i < want.size() ? want[i] : "<no line>";
         const std::string g = i < got.size() ? got[i] : "<no line>";
-        const std::string where = "line " + std::to_string(i + 1) + "\n  expected: [" + w + "]\n  actual:   [" + g + "]";
         if (w == g) continue;
+        const std::string where = "line " + std::to_string(i + 1) + "\n  expected: [" + w + "]\n  actual:   [" + g + "]";
         if (masked(w) != masked(g)) return "layout differs at " + where;
-        auto wi = std::sregex_iterator(w.begin(), w.end(), number);
-        auto gi = std::sregex_iterator(g.begin(), g.end(), number);
-        for (; wi != std::sregex_iterator() && gi != std::sregex_iterator(); ++wi, ++gi) {
-            const std::string ws = wi->str();
-            const std::string gs = gi->str();
+        // Same layout: the numbers stand at the same places.
+        for (const auto& [at, length] : decimal_numbers(w)) {
+            const std::string ws = w.substr(at, length);
+            const std::string gs = g.substr(at, length);
             double allowed = 1.001 * last_digit_unit(ws);
             if (ws.find('E') != std::string::npos) allowed = std::max(allowed, exponent_tolerance);
             if (std::fabs(std::strtod(ws.c_str(), nullptr) - std::strtod(gs.c_str(), nullptr)) > allowed) {
