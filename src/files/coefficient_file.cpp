@@ -411,7 +411,7 @@ Stage write_coefficient_file(Session& session) {
     std::string reason;
     bool written = false;
     if (!coefficient_file_values_finite(session.spec, session.result)) {
-        reason = "THE DESIGN HOLDS A VALUE THAT IS NOT A NUMBER";
+        reason = "A VALUE OF THE DESIGN IS NOT A NUMBER";
     } else {
         written = write_named_file(session.files, name, coefficient_file_text(session.spec, session.result), reason);
     }

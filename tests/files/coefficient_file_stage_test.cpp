@@ -240,7 +240,7 @@ TEST_F(FileStage, ADesignHoldingNoNumberIsNotWritten) {
     session->result.coefficients[3] = std::nanf("");
     input({"", ""});
     EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
-    EXPECT_EQ(captured_row(1, 1), " FILE KESTA.FLT NOT WRITTEN: THE DESIGN HOLDS A VALUE THAT IS NOT A NUMBER");
+    EXPECT_EQ(captured_row(1, 1), " FILE KESTA.FLT NOT WRITTEN: A VALUE OF THE DESIGN IS NOT A NUMBER");
     EXPECT_EQ(read("KESTA.FLT"), "OLD\r\n");
 }
 

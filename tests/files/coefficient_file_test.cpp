@@ -221,6 +221,33 @@ TEST(CoefficientFileText, Length35TwoBandsIs133Lines) {
     }
 }
 
+TEST(CoefficientFileText, TheCentreTapOfAnOddHilbertTransformerIsAPlainZero) {
+    const test::ReferenceDesign ref = test::load_reference("hilbert_31");
+    FilterSpec spec;
+    spec.type = HILBERT_TRANSFORMER;
+    spec.response_kind = 3;
+    spec.sampling_khz = static_cast<float>(ref.sampling_khz);
+    spec.nyquist_khz = spec.sampling_khz / 2;
+    spec.band_count = 1;
+    spec.edge_count = 2;
+    spec.edges = {0, static_cast<float>(ref.edges[0]), static_cast<float>(ref.edges[1])};
+    spec.values = {0, 1.0f};
+    spec.ripples = {0, static_cast<float>(ref.ripples[0])};
+    spec.length = 31;
+    DesignResult result;
+    double pi = 0;
+    design_filter_khz(spec, result, pi);
+    ASSERT_EQ(result.coefficients[16], 0.0f);
+    // Negating the first half makes the centre tap -0 unless the design
+    // clears its sign; either way the file shows a plain zero.
+    result.coefficients[16] = -0.0f;
+    const std::vector<std::string> lines = crlf_lines(coefficient_file_text(spec, result));
+    // Items 1 to 7 take 2 + N + 4 lines; then the unquantized and the
+    // (equal) coefficients.
+    EXPECT_EQ(lines.at(37 + 15), "   0.000000E+000");
+    EXPECT_EQ(lines.at(37 + 31 + 15), "   0.000000E+000");
+}
+
 // ---------------------------------------------------------------------------
 // Reading
 
