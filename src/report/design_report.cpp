@@ -124,6 +124,11 @@ Stage show_full_report(Session& session) {
             wait_for_return(c);
             if (c.end_of_input) return Stage::Exit;
             set_screen_mode(c, 0);
+            // The pause leaves its line owed, so the next line would start on
+            // row 2 and a full page's last line would fall on the pause row,
+            // where the next pause blanks it. Start the page on row 1 so that
+            // all 22 lines stay readable.
+            move_cursor(c, 0, 0);
         }
     }
     if (on_screen) {

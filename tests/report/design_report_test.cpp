@@ -178,18 +178,19 @@ TEST(FullReport, ListingPagesOnTheScreen) {
         };
         for (std::size_t r = 0; r < header.size(); ++r) EXPECT_EQ(first[r], header[r]) << "row " << r;
 
-        // Each page: its lines from row 17 (first page) or row 2 (after a
-        // clear), the pause label on row 23.
+        // Each page: its lines from row 17 (first page) or row 1 (after a
+        // clear), the pause label on row 23; every listed line stays visible.
         int next = 1;
         for (std::size_t page = 0; page < c.pauses.size(); ++page) {
             SCOPED_TRACE("page " + std::to_string(page + 1));
             const std::vector<std::string> rows = rows_of(t.screens()[page]);
             std::vector<std::string> want(SCREEN_ROWS);
             if (page == 0) std::copy(header.begin(), header.end(), want.begin());
-            int row = page == 0 ? 17 : 2;
-            for (; next <= c.pauses[page]; ++next, ++row) want[static_cast<std::size_t>(row)] = listing_line(c, next);
-            // The pause paints its row blank first: a full page's last line,
-            // which reaches that row, gives way to the label there.
+            int row = page == 0 ? 17 : 1;
+            for (; next <= c.pauses[page]; ++next, ++row) {
+                ASSERT_LT(row, PAUSE_ROW) << "listing line " << next << " would fall on the pause row";
+                want[static_cast<std::size_t>(row)] = listing_line(c, next);
+            }
             want[PAUSE_ROW] = " CR TO CONT";
             for (int r = 0; r < SCREEN_ROWS; ++r) EXPECT_EQ(rows[static_cast<std::size_t>(r)], want[static_cast<std::size_t>(r)]) << "row " << r;
         }
