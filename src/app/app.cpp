@@ -7,6 +7,7 @@
 #include "files/coefficient_file.h"
 #include "files/package_link.h"
 #include "platform/numbers.h"
+#include "plot/plot_menu.h"
 #include "report/design_report.h"
 #include "spec/stages.h"
 
@@ -122,8 +123,7 @@ Stage run(Session& session, Stage stage) {
     case Stage::Report: return report_designed_filter(session);
     case Stage::PostDesignMenu: return post_design_menu(session);
     case Stage::FullReport: return show_full_report(session);
-    // Until the plots exist, the plot menu comes straight back.
-    case Stage::PlotMenu: return Stage::PostDesignMenu;
+    case Stage::PlotMenu: return plot_menu(session);
 
     case Stage::WriteFile: return write_coefficient_file(session);
     case Stage::ReadFile: return read_coefficient_file(session);
