@@ -1,0 +1,161 @@
+// The built program in a real terminal (a detached tmux session on its own
+// server socket) on the road of the plots: a lowpass design, the plot menu,
+// a log-magnitude picture, its hard copy, the response at 1 kHz, back through
+// the menus and quit; then the printer file and the terminal as the shell
+// had it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "plot/hard_copy.h"
+#include "support/support.h"
+
+namespace pmfir::test {
+namespace {
+
+// Single-quoted for sh.
+std::string sh_quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += "'\\''";
+        else out.push_back(c);
+    }
+    return out + "'";
+}
+
+std::string command_output(const std::string& command, int* status = nullptr) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int rc = pclose(p);
+    if (status != nullptr) *status = rc;
+    return out;
+}
+
+// One tmux server of our own, gone with the object.
+struct Tmux {
+    std::string socket = "pmfir-plot-e2e-" + std::to_string(getpid());
+    std::string base() const { return "tmux -L " + sh_quoted(socket) + " -f /dev/null "; }
+    std::string run(const std::string& args, int* status = nullptr) const {
+        return command_output(base() + args + " 2>/dev/null", status);
+    }
+    std::string screen() const { return run("capture-pane -p -t pmfir"); }
+    std::string alternate_on() const { return run("display-message -p -t pmfir '#{alternate_on}'"); }
+    // Waits until the pane shows the text; false after the timeout.
+    bool wait_for(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(30)) const {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // Types a line: the text (literally) and Enter.
+    void type(const std::string& line) const {
+        if (!line.empty()) run("send-keys -t pmfir -l " + sh_quoted(line));
+        run("send-keys -t pmfir Enter");
+    }
+    ~Tmux() { run("kill-server"); }
+};
+
+bool tmux_available() {
+    int status = -1;
+    command_output("tmux -V >/dev/null 2>&1", &status);
+    return status == 0;
+}
+
+struct Step {
+    const char* wait_for;  // a text that shows only once the program asks for this line
+    const char* line;
+};
+
+TEST(PlotRoad, LogMagnitudeHardCopyAndResponseAtAFrequency) {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    TempDir ws;
+    // Colour display, printer type 1.
+    write_file(ws.file("VORL.PAR"),
+               "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n");
+    write_file(ws.file("SELECT.EXE"), "");
+
+    const Tmux tmux;
+    const std::string script = "echo BEFORE-PMFIR; " + sh_quoted(PMFIR_BINARY) + "; echo STATUS=$?; exec sleep 600";
+    int status = -1;
+    tmux.run("new-session -d -s pmfir -x 100 -y 30 -c " + sh_quoted(ws.path) + " " +
+                 sh_quoted("sh -c " + sh_quoted(script)),
+             &status);
+    ASSERT_EQ(status, 0) << "tmux did not start";
+
+    const Step steps[] = {
+        {"CR TO CONT", ""},
+        {"PARKS-McCLELLAN MAIN MENU", "1"},
+        {"ENTER SAMPLING FREQUENCY (KHZ) =", "8"},
+        {"PASSBAND CUTOFF FREQUENCY (KHZ) =", "1"},
+        {"STOPBAND CUTOFF FREQUENCY (KHZ) =", "1.5"},
+        {"DESIRED PASSBAND RIPPLE =", ".01"},
+        {"DESIRED STOPBAND RIPPLE =", ".001"},
+        {"LENGTH OF FILTER (2< LENGTH <131) =", "44"},
+        {"DO YOU WISH TO CHANGE SPECS?", "n"},
+        {"DO YOU WANT TO QUANTIZE COEFFICIENTS?", "n"},
+        {"DO YOU WANT RESULTS SENT TO LINE PRINTER ?", "n"},
+        {"INSTRUCTION DESIRED", "2"},                  // post-design menu: plot responses
+        {"** PLOT MENU **", "2"},                      // log magnitude
+        {"HARD COPY ? (Y OR N)", "Y"},                 // the question is erased before the dump
+        {"DO YOU WANT AN EXPLODED VIEW ? (Y OR N)", "E"},
+        {"TO EVALUATE H(F) =", "1"},
+        {"AT F=    1.000 (KH\\)", ""},                 // the answer is read and ignored
+        {"HARD COPY ? (Y OR N)", "N"},                 // asked again after the evaluation
+        {"DO YOU WANT AN EXPLODED VIEW ? (Y OR N)", "N"},
+        {"** PLOT MENU **", "4"},
+        {"INSTRUCTION DESIRED", "8"},                  // quit
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(tmux.wait_for(step.wait_for)) << "waiting for " << step.wait_for << "\n" << tmux.screen();
+        if (std::string(step.wait_for) == "** PLOT MENU **") EXPECT_EQ(tmux.alternate_on(), "1\n");
+        if (std::string(step.wait_for) == "AT F=    1.000 (KH\\)") {
+            // The lowpass passes 1 kHz, its passband edge, within its ripple.
+            const std::string shown = tmux.screen();
+            const std::size_t at = shown.find("H(F) = ");
+            ASSERT_NE(at, std::string::npos) << shown;
+            const double h = std::stod(shown.substr(at + 7, 8));
+            EXPECT_NEAR(h, 1.0, 0.02) << shown;
+        }
+        tmux.type(step.line);
+    }
+    ASSERT_TRUE(tmux.wait_for("STATUS=")) << tmux.screen();
+
+    const std::string after = tmux.screen();
+    EXPECT_NE(after.find("STATUS=0"), std::string::npos) << after;
+    EXPECT_NE(after.find("BEFORE-PMFIR"), std::string::npos) << after;  // the shell's own screen is back
+    EXPECT_EQ(after.find("PLOT MENU"), std::string::npos) << after;
+    EXPECT_EQ(tmux.alternate_on(), "0\n");
+
+    // One type-1 dump and no report copy: the start and end sequences of the
+    // command set, 25 bands of 650 bytes, and a picture in them.
+    const std::string prn = read_file(ws.file("PRN"));
+    ASSERT_EQ(prn.size(), HARD_COPY_SIZE_1);
+    EXPECT_EQ(prn.substr(0, 3), "\x1b\x41\x08");
+    EXPECT_EQ(prn.substr(prn.size() - 7), std::string("\x1b\x41\x38\n\n\x1b\x40"));
+    std::size_t set_columns = 0;
+    for (int band = 0; band < 25; ++band) {
+        const std::size_t start = 19 + static_cast<std::size_t>(band) * 650;
+        EXPECT_EQ(prn.substr(start, 9), std::string("     \x1b\x4e\x80\x02")) << band;
+        EXPECT_EQ(prn[start + 649], '\n') << band;
+        const std::string columns = prn.substr(start + 9, 640);
+        set_columns += static_cast<std::size_t>(std::count_if(columns.begin(), columns.end(), [](char c) { return c != 0; }));
+    }
+    EXPECT_GT(set_columns, 640u);  // at least the frame and the curve
+    // The question was erased before the copy: the top band holds no text.
+    const std::string top_band = prn.substr(19 + 9, 30 * 8);
+    EXPECT_EQ(std::count(top_band.begin(), top_band.end(), '\0'), static_cast<std::ptrdiff_t>(top_band.size()));
+}
+
+}  // namespace
+}  // namespace pmfir::test
