@@ -118,7 +118,9 @@ TEST(PlotRoad, LogMagnitudeHardCopyAndResponseAtAFrequency) {
     };
     for (const Step& step : steps) {
         ASSERT_TRUE(tmux.wait_for(step.wait_for)) << "waiting for " << step.wait_for << "\n" << tmux.screen();
-        if (std::string(step.wait_for) == "** PLOT MENU **") EXPECT_EQ(tmux.alternate_on(), "1\n");
+        if (std::string(step.wait_for) == "** PLOT MENU **") {
+            EXPECT_EQ(tmux.alternate_on(), "1\n");
+        }
         if (std::string(step.wait_for) == "AT F=    1.000 (KH\\)") {
             // The lowpass passes 1 kHz, its passband edge, within its ripple.
             const std::string shown = tmux.screen();
