@@ -217,6 +217,7 @@ void show_status_label(Console& console, std::string_view label, int style) {
 void wait_for_return(Console& console) {
     show_status_label(console, " CR TO CONT ", STYLE_ON_GREEN);
     (void)read_answer(console);  // any line continues
+    if (console.end_of_input) return;  // the label stays; nothing more is shown
     move_cursor(console, PAUSE_ROW, 0);
     paint_line(console, STYLE_NORMAL);
     write_record(console, "+           ", false);

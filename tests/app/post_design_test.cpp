@@ -90,12 +90,13 @@ TEST(PostDesignMenu, ChoicesOutsideOneToEightShowTheMenuAgainAndEightPointSevenQ
 }
 
 TEST(PostDesignMenu, TwoPointNineIsThePlotMenuAndSevenLeavesForTheSelection) {
-    auto d = run_dialogue(design_then({"2.9", "7"}));
+    auto d = run_dialogue(design_then({"2.9", "4", "7"}));
     EXPECT_EQ(d->exit_status, 0) << d->session->fatal_message;
     EXPECT_EQ(d->unread_input(), 0u);
-    ASSERT_EQ(d->screens.size(), FIRST_MENU + 3);
-    // The plot menu comes back to this menu.
-    expect_menu(d->screens[FIRST_MENU + 1]);
+    ASSERT_EQ(d->screens.size(), FIRST_MENU + 4);
+    // 2.9 opens the plot menu; its option 4 comes back to this menu.
+    EXPECT_EQ(Dialogue::row(d->screens[FIRST_MENU + 1], 1), "** PLOT MENU **");
+    expect_menu(d->screens[FIRST_MENU + 2]);
     EXPECT_EQ(d->session->post_design_choice, 7);
     // Like main-menu option 9.
     auto main_menu_nine = run_dialogue({"", "9"});
