@@ -4,73 +4,16 @@
 // the menus and quit; then the printer file and the terminal as the shell
 // had it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
 
+#include "e2e/tmux_session.h"
 #include "plot/hard_copy.h"
 #include "support/support.h"
 
 namespace pmfir::test {
 namespace {
-
-// Single-quoted for sh.
-std::string sh_quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') out += "'\\''";
-        else out.push_back(c);
-    }
-    return out + "'";
-}
-
-std::string command_output(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int rc = pclose(p);
-    if (status != nullptr) *status = rc;
-    return out;
-}
-
-// One tmux server of our own, gone with the object.
-struct Tmux {
-    std::string socket = "pmfir-plot-e2e-" + std::to_string(getpid());
-    std::string base() const { return "tmux -L " + sh_quoted(socket) + " -f /dev/null "; }
-    std::string run(const std::string& args, int* status = nullptr) const {
-        return command_output(base() + args + " 2>/dev/null", status);
-    }
-    std::string screen() const { return run("capture-pane -p -t pmfir"); }
-    std::string alternate_on() const { return run("display-message -p -t pmfir '#{alternate_on}'"); }
-    // Waits until the pane shows the text; false after the timeout.
-    bool wait_for(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(30)) const {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    // Types a line: the text (literally) and Enter.
-    void type(const std::string& line) const {
-        if (!line.empty()) run("send-keys -t pmfir -l " + sh_quoted(line));
-        run("send-keys -t pmfir Enter");
-    }
-    ~Tmux() { run("kill-server"); }
-};
-
-bool tmux_available() {
-    int status = -1;
-    command_output("tmux -V >/dev/null 2>&1", &status);
-    return status == 0;
-}
 
 struct Step {
     const char* wait_for;  // a text that shows only once the program asks for this line
@@ -80,18 +23,10 @@ struct Step {
 TEST(PlotRoad, LogMagnitudeHardCopyAndResponseAtAFrequency) {
     if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
     TempDir ws;
-    // Colour display, printer type 1.
-    write_file(ws.file("VORL.PAR"),
-               "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n");
-    write_file(ws.file("SELECT.EXE"), "");
+    write_package_files(ws);  // colour display, printer type 1
 
-    const Tmux tmux;
-    const std::string script = "echo BEFORE-PMFIR; " + sh_quoted(PMFIR_BINARY) + "; echo STATUS=$?; exec sleep 600";
-    int status = -1;
-    tmux.run("new-session -d -s pmfir -x 100 -y 30 -c " + sh_quoted(ws.path) + " " +
-                 sh_quoted("sh -c " + sh_quoted(script)),
-             &status);
-    ASSERT_EQ(status, 0) << "tmux did not start";
+    const Tmux tmux("pmfir-plot-e2e");
+    ASSERT_TRUE(tmux.start_program(ws.path)) << "tmux did not start";
 
     const Step steps[] = {
         {"CR TO CONT", ""},
