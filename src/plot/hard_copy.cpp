@@ -1,11 +1,11 @@
 #include "plot/hard_copy.h"
 
-#include <cctype>
 #include <initializer_list>
 
 #include "console/console.h"
 #include "platform/printer.h"
 #include "plot/raster.h"
+#include "report/report_output.h"
 
 namespace pmfir {
 
@@ -16,16 +16,6 @@ void append_bytes(std::string& out, std::initializer_list<unsigned char> bytes) 
 }
 
 bool has_printer(std::int32_t type) { return type >= 0 && type <= 2; }
-
-// One line on the console when the printer cannot take the copy, then the
-// pause, so that it is read before the next screen.
-void report_printer_failure(Session& session, const std::string& error) {
-    std::string text = " PRINTER NOT AVAILABLE : ";
-    for (char ch : error) text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
-    if (text.size() > 80) text.resize(80);
-    write_record(session.console, text);
-    wait_for_return(session.console);
-}
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "report/design_report.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -37,16 +36,6 @@ void designed_title(Session& session) {
     line(session, blanks(12) + "*** CHARACTERISTICS OF DESIGNED FILTER ***");
     empty_line(session);
     empty_line(session);
-}
-
-// The printer could not take the copy: one line on the console, then the
-// pause.
-void report_printer_failure(Session& session, const std::string& error) {
-    std::string text = " PRINTER NOT AVAILABLE : ";
-    for (char ch : error) text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
-    if (text.size() > 80) text.resize(80);
-    write_record(session.console, text);
-    wait_for_return(session.console);
 }
 
 // Line i of the impulse response listing: h(i) and the coefficient of the

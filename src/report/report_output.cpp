@@ -1,5 +1,6 @@
 #include "report/report_output.h"
 
+#include <cctype>
 #include <string>
 
 #include "console/console.h"
@@ -54,6 +55,14 @@ FileResult end_printer_copy(Session& session) {
     FileResult result = close_printer(session.printer);
     session.unit = ReportUnit::CONSOLE;
     return result;
+}
+
+void report_printer_failure(Session& session, const std::string& error) {
+    std::string text = " PRINTER NOT AVAILABLE : ";
+    for (char ch : error) text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+    if (text.size() > 80) text.resize(80);
+    write_record(session.console, text);
+    wait_for_return(session.console);
 }
 
 }  // namespace pmfir

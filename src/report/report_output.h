@@ -2,6 +2,7 @@
 // the screen, the printer stream with its own line state on the printer.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "app/session.h"
@@ -42,5 +43,11 @@ FileResult start_printer_copy(Session& session);
 // Ends the copy: the printer is closed (its bytes appended to PRN) and the
 // ReportUnit is CONSOLE again, also when the close fails.
 FileResult end_printer_copy(Session& session);
+
+// The printer could not take a copy (the report's or the graphics screen's):
+// " PRINTER NOT AVAILABLE : " and the error in capitals on the console, cut
+// at 80 characters, then the pause, so that it is read before the next
+// screen.
+void report_printer_failure(Session& session, const std::string& error);
 
 }  // namespace pmfir
