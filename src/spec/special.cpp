@@ -28,6 +28,19 @@ bool first_lower_edge_ok(float e, float nyquist) { return 0.0f <= e && e < nyqui
 bool later_edge_ok(float e, float previous, float nyquist) { return previous < e && e <= nyquist; }
 bool ripple_ok(float r) { return 0.0f < r && r < RIPPLE_LIMIT; }
 
+// The two edges of a one-band type, each asked again until it is consistent.
+float read_first_lower_edge(Console& c, std::string_view prompt, std::string_view memory_key, float nyquist) {
+    return read_accepted(
+        c, prompt, memory_key, [&](float e) { return first_lower_edge_ok(e, nyquist); },
+        MESSAGE_INCONSISTENT_FREQUENCY);
+}
+float read_upper_edge(Console& c, std::string_view prompt, std::string_view memory_key, float lower,
+                      float nyquist) {
+    return read_accepted(
+        c, prompt, memory_key, [&](float e) { return later_edge_ok(e, lower, nyquist); },
+        MESSAGE_INCONSISTENT_FREQUENCY);
+}
+
 // "ENTER -1 TO RESTART" in 19 magenta cells, on a fresh line or after one
 // more blank on a line left open.
 void show_restart_hint(Console& c) {
@@ -122,13 +135,11 @@ Stage enter_differentiator_spec(Session& session) {
     spec.band_count = 1;
     spec.edge_count = 2;
 
-    spec.edges[1] = read_accepted(
-        c, "LOWER BAND EDGE OF DIFFERENTIATOR (KHZ) = \\", "differentiator.lower_edge",
-        [&](float e) { return first_lower_edge_ok(e, nyquist); }, MESSAGE_INCONSISTENT_FREQUENCY);
+    spec.edges[1] =
+        read_first_lower_edge(c, "LOWER BAND EDGE OF DIFFERENTIATOR (KHZ) = \\", "differentiator.lower_edge", nyquist);
     if (c.end_of_input) return Stage::Exit;
-    spec.edges[2] = read_accepted(
-        c, "UPPER BAND EDGE OF DIFFERENTIATOR (KHZ) = \\", "differentiator.upper_edge",
-        [&](float e) { return later_edge_ok(e, spec.edges[1], nyquist); }, MESSAGE_INCONSISTENT_FREQUENCY);
+    spec.edges[2] = read_upper_edge(c, "UPPER BAND EDGE OF DIFFERENTIATOR (KHZ) = \\", "differentiator.upper_edge",
+                                    spec.edges[1], nyquist);
     if (c.end_of_input) return Stage::Exit;
 
     for (;;) {
@@ -161,17 +172,13 @@ Stage enter_hilbert_spec(Session& session) {
     spec.values[1] = 1.0f;
 
     show_cutoff_header(c);
-    spec.edges[1] = read_accepted(
-        c, "LOWER BAND EDGE (KHZ) = \\", "hilbert.lower_edge",
-        [&](float e) { return first_lower_edge_ok(e, nyquist); }, MESSAGE_INCONSISTENT_FREQUENCY);
+    spec.edges[1] = read_first_lower_edge(c, "LOWER BAND EDGE (KHZ) = \\", "hilbert.lower_edge", nyquist);
     if (c.end_of_input) return Stage::Exit;
     if (!(spec.edges[1] > 0.0f)) {
         write_line(c, "NOTE: YOU MUST ALLOW A TRANSITION BAND AT DC");
         return Stage::EntryStart;
     }
-    spec.edges[2] = read_accepted(
-        c, "UPPER BAND EDGE (KHZ) = \\", "hilbert.upper_edge",
-        [&](float e) { return later_edge_ok(e, spec.edges[1], nyquist); }, MESSAGE_INCONSISTENT_FREQUENCY);
+    spec.edges[2] = read_upper_edge(c, "UPPER BAND EDGE (KHZ) = \\", "hilbert.upper_edge", spec.edges[1], nyquist);
     if (c.end_of_input) return Stage::Exit;
 
     show_ripple_separator(c);
