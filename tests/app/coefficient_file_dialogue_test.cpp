@@ -4,18 +4,20 @@
 // main menu.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "files/coefficient_file.h"
+#include "support/coefficient_file_checks.h"
+#include "support/designs.h"
 #include "support/dialogue.h"
 
 namespace pmfir {
 namespace {
 
 using test::Dialogue;
+using test::expect_read_as_written;
+using test::expect_same_integers;
+using test::expect_same_spec;
 using test::run_dialogue;
 
 // Banner, lowpass at 8 kHz with edges 1 and 1.5 kHz and ripples 0.01 and
@@ -48,44 +50,6 @@ std::string report_text(const std::string& screen) {
         if (row.rfind("RIPPLE IN DB", 0) != 0) out += row + "\n";
     }
     return out;
-}
-
-void expect_same_spec(const FilterSpec& a, const FilterSpec& b) {
-    EXPECT_EQ(a.type, b.type);
-    EXPECT_EQ(a.sampling_khz, b.sampling_khz);
-    EXPECT_EQ(a.nyquist_khz, b.nyquist_khz);
-    EXPECT_EQ(a.response_kind, b.response_kind);
-    EXPECT_EQ(a.band_count, b.band_count);
-    EXPECT_EQ(a.edge_count, b.edge_count);
-    EXPECT_EQ(a.edges, b.edges);
-    EXPECT_EQ(a.values, b.values);
-    EXPECT_EQ(a.ripples, b.ripples);
-    EXPECT_EQ(a.grid_density, b.grid_density);
-    EXPECT_EQ(a.length, b.length);
-}
-
-void expect_same_integers(const DesignResult& a, const DesignResult& b) {
-    EXPECT_EQ(a.half_length, b.half_length);
-    EXPECT_EQ(a.antisymmetric, b.antisymmetric);
-    EXPECT_EQ(a.odd_length, b.odd_length);
-    EXPECT_EQ(a.function_count, b.function_count);
-    EXPECT_EQ(a.extremal_count, b.extremal_count);
-    EXPECT_EQ(a.warning, b.warning);
-    EXPECT_EQ(a.is_quantized, b.is_quantized);
-    EXPECT_EQ(a.quantization_bits, b.quantization_bits);
-    EXPECT_EQ(a.quantization_exponent, b.quantization_exponent);
-    EXPECT_EQ(a.quantized_values, b.quantized_values);
-}
-
-// A value read back is the nearest single of the text written for it (the C
-// library's conversion), within half a unit of its 7th significant digit.
-void expect_read_as_written(float read, float written) {
-    const std::string line = file_real_line(written);
-    EXPECT_EQ(read, static_cast<float>(std::strtod(line.c_str(), nullptr))) << line;
-    if (written != 0.0f) {
-        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(static_cast<double>(written)))) - 6);
-        EXPECT_LE(std::fabs(static_cast<double>(read) - written), 0.5 * unit + std::fabs(written) * 0x1p-24) << line;
-    }
 }
 
 // ---------------------------------------------------------------------------

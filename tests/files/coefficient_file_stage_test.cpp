@@ -12,40 +12,16 @@
 #include <vector>
 
 #include "files/coefficient_file.h"
+#include "support/coefficient_file_checks.h"
+#include "support/designs.h"
 #include "support/support.h"
 
 namespace pmfir {
 namespace {
 
+using test::lowpass_4_quantized;
+using test::lowpass_4_quantized_file;
 using test::TempDir;
-
-// The hand-written file of tests/data/files and the record it holds.
-std::string synthetic_file() { return test::read_file(test::data_path("files/lowpass_4_quantized.flt")); }
-
-void synthetic(FilterSpec& spec, DesignResult& result) {
-    spec = FilterSpec{};
-    result = DesignResult{};
-    spec.type = LOWPASS;
-    spec.sampling_khz = 8.0f;
-    spec.nyquist_khz = 4.0f;
-    spec.band_count = 2;
-    spec.edge_count = 4;
-    spec.edges = {0, 0.0f, 1.0f, 1.5f, 4.0f};
-    spec.values = {0, 1.0f, 0.0f};
-    spec.ripples = {0, 0.01f, 0.001f};
-    spec.length = 4;
-    result.quantized_values = {0, 3, -7, -7, 3};
-    result.quantization_exponent = 2;
-    result.is_quantized = 1;
-    result.quantization_bits = 4;
-    result.unquantized_coefficients = {0, 0.1f, -0.45f, -0.45f, 0.1f};
-    result.coefficients = {0, 3.0f / 32, -7.0f / 32, -7.0f / 32, 3.0f / 32};
-    result.function_count = 2;
-    result.extremal_count = 3;
-    result.deviation = 0.0123456f;
-    result.reserved = -12345670.0f;
-    result.half_length = 2;
-}
 
 // A session whose current drive is a scratch folder, on a colour display,
 // reading scripted input and keeping the screen at every input wait.
@@ -94,7 +70,7 @@ struct FileStage : ::testing::Test {
                std::to_string(session->pi);
     }
     void current_design() {
-        synthetic(session->spec, session->result);
+        lowpass_4_quantized(session->spec, session->result);
         // Another design than the file's, so a partial read would show.
         session->spec.sampling_khz = 12.0f;
         session->spec.nyquist_khz = 6.0f;
@@ -116,11 +92,11 @@ std::string padded(std::string s, std::size_t width) {
 // Writing
 
 TEST_F(FileStage, WriteTheDefaultFile) {
-    synthetic(session->spec, session->result);
+    lowpass_4_quantized(session->spec, session->result);
     session->result.half_length = 0;  // set by the writer
     input({"", ""});
     EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
-    EXPECT_EQ(read("KESTA.FLT"), synthetic_file());
+    EXPECT_EQ(read("KESTA.FLT"), lowpass_4_quantized_file());
     EXPECT_EQ(read("LAST.NAM"), padded("KESTA.FLT", 20) + "\r\n");
     EXPECT_EQ(session->result.half_length, 2);
 
@@ -138,12 +114,12 @@ TEST_F(FileStage, WriteTheDefaultFile) {
 }
 
 TEST_F(FileStage, WriteReplacesAnOldFile) {
-    synthetic(session->spec, session->result);
+    lowpass_4_quantized(session->spec, session->result);
     put("KESTA.FLT", "OLD CONTENTS\r\n");
     put("LAST.NAM", "SOMETHING ELSE      \r\n");
     input({"KESTA", ""});
     EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
-    EXPECT_EQ(read("KESTA.FLT"), synthetic_file());
+    EXPECT_EQ(read("KESTA.FLT"), lowpass_4_quantized_file());
     EXPECT_EQ(read("LAST.NAM"), padded("KESTA.FLT", 20) + "\r\n");
 }
 
@@ -158,11 +134,11 @@ class WriteName : public FileStage, public ::testing::WithParamInterface<Written
 
 TEST_P(WriteName, FileNameAndLastName) {
     const WrittenName& c = GetParam();
-    synthetic(session->spec, session->result);
+    lowpass_4_quantized(session->spec, session->result);
     folder("B");
     input({c.typed, ""});
     EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
-    EXPECT_EQ(read(c.file), synthetic_file());
+    EXPECT_EQ(read(c.file), lowpass_4_quantized_file());
     EXPECT_EQ(read("LAST.NAM"), padded(c.last_name, 20) + "\r\n");
     EXPECT_EQ(captured_row(1, 1), std::string(" COEFFICIENTS WRITTEN TO FILE : ") + c.shown);
 }
@@ -189,7 +165,7 @@ class WriteRefused : public FileStage, public ::testing::WithParamInterface<Writ
 
 TEST_P(WriteRefused, ReportedAndTheDesignKept) {
     const WriteFailure& c = GetParam();
-    synthetic(session->spec, session->result);
+    lowpass_4_quantized(session->spec, session->result);
     if (*c.blocker != '\0') folder(c.blocker);
     const std::string before = design_state();
     input({c.typed, ""});
@@ -213,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileStage, WriteIntoAFolderWithoutPermission) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-    synthetic(session->spec, session->result);
+    lowpass_4_quantized(session->spec, session->result);
     folder("B");
     put("B/ABC.FLT", "OLD\r\n");
     ASSERT_EQ(chmod(dir.file("B").c_str(), 0555), 0);
@@ -225,17 +201,17 @@ TEST_F(FileStage, WriteIntoAFolderWithoutPermission) {
 }
 
 TEST_F(FileStage, LastNameThatCannotBeWrittenIsReported) {
-    synthetic(session->spec, session->result);
+    lowpass_4_quantized(session->spec, session->result);
     folder("LAST.NAM");
     input({"", ""});
     EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
-    EXPECT_EQ(read("KESTA.FLT"), synthetic_file());
+    EXPECT_EQ(read("KESTA.FLT"), lowpass_4_quantized_file());
     EXPECT_EQ(captured_row(1, 1), " COEFFICIENTS WRITTEN TO FILE : KESTA.FLT");
     EXPECT_EQ(captured_row(1, 5), "FILE LAST.NAM NOT WRITTEN: IS A DIRECTORY");
 }
 
 TEST_F(FileStage, ADesignHoldingNoNumberIsNotWritten) {
-    synthetic(session->spec, session->result);
+    lowpass_4_quantized(session->spec, session->result);
     put("KESTA.FLT", "OLD\r\n");
     session->result.coefficients[3] = std::nanf("");
     input({"", ""});
@@ -245,7 +221,7 @@ TEST_F(FileStage, ADesignHoldingNoNumberIsNotWritten) {
 }
 
 TEST_F(FileStage, EndOfInputAtTheNameEndsTheRun) {
-    synthetic(session->spec, session->result);
+    lowpass_4_quantized(session->spec, session->result);
     input({});
     EXPECT_EQ(write_coefficient_file(*session), Stage::Exit);
     EXPECT_FALSE(has("KESTA.FLT"));
@@ -259,12 +235,12 @@ TEST_F(FileStage, EndOfInputAtTheNameEndsTheRun) {
 TEST_F(FileStage, ReadADesign) {
     current_design();
     session->pi = STARTUP_PI;
-    put("KESTA.FLT", synthetic_file());
+    put("KESTA.FLT", lowpass_4_quantized_file());
     input({""});
     EXPECT_EQ(read_coefficient_file(*session), Stage::Evaluate);
     FilterSpec spec;
     DesignResult result;
-    synthetic(spec, result);
+    lowpass_4_quantized(spec, result);
     EXPECT_EQ(coefficient_file_text(session->spec, session->result), coefficient_file_text(spec, result));
     EXPECT_EQ(session->result.coefficients, result.coefficients);
     // Not in the file: kept.
@@ -278,13 +254,13 @@ TEST_F(FileStage, ReadADesign) {
 
 TEST_F(FileStage, ReadALongNameAndADrive) {
     current_design();
-    put("ABCDEFGHIJKLMNOPQRST", synthetic_file());
+    put("ABCDEFGHIJKLMNOPQRST", lowpass_4_quantized_file());
     input({"ABCDEFGHIJKLMNOPQRSTUVWXY"});
     EXPECT_EQ(read_coefficient_file(*session), Stage::Evaluate);
     EXPECT_EQ(session->spec.sampling_khz, 8.0f);
 
     current_design();
-    put("B/ABC.FLT", synthetic_file());
+    put("B/ABC.FLT", lowpass_4_quantized_file());
     input({"B:ABC"});
     EXPECT_EQ(read_coefficient_file(*session), Stage::Evaluate);
     EXPECT_EQ(session->spec.sampling_khz, 8.0f);
@@ -294,8 +270,8 @@ class ReadNotFound : public FileStage, public ::testing::WithParamInterface<cons
 
 TEST_P(ReadNotFound, InvalidFileNameAndTheMainMenu) {
     current_design();
-    put("KESTA.FLT", synthetic_file());
-    put("A/KESTA.FLT", synthetic_file());
+    put("KESTA.FLT", lowpass_4_quantized_file());
+    put("A/KESTA.FLT", lowpass_4_quantized_file());
     folder("DIR.FLT");
     const std::string before = design_state();
     input({GetParam(), "X", "NOT READ"});
@@ -321,7 +297,7 @@ class ReadOtherKind : public FileStage, public ::testing::WithParamInterface<Not
 TEST_P(ReadOtherKind, CyanNoticeAndTheDesignKept) {
     const Notice& c = GetParam();
     current_design();
-    put("KESTA.FLT", std::string(c.first_line) + "\r\n" + synthetic_file());
+    put("KESTA.FLT", std::string(c.first_line) + "\r\n" + lowpass_4_quantized_file());
     const std::string before = design_state();
     input({"", ""});
     EXPECT_EQ(read_coefficient_file(*session), Stage::MainMenu);
@@ -352,18 +328,9 @@ struct Broken {
     std::string problem;
 };
 
-std::vector<std::string> synthetic_lines() {
-    const std::string text = synthetic_file();
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2) {
-        lines.push_back(text.substr(start, at - start));
-    }
-    return lines;
-}
-
 // The hand-written file with line k (from 1) replaced.
 std::string with_line(int k, const std::string& text) {
-    std::vector<std::string> lines = synthetic_lines();
+    std::vector<std::string> lines = test::crlf_lines(lowpass_4_quantized_file());
     lines.at(static_cast<std::size_t>(k - 1)) = text;
     std::string out;
     for (const std::string& line : lines) out += line + "\r\n";
@@ -372,7 +339,7 @@ std::string with_line(int k, const std::string& text) {
 
 // Its first k lines.
 std::string first_lines(int k) {
-    const std::vector<std::string> lines = synthetic_lines();
+    const std::vector<std::string> lines = test::crlf_lines(lowpass_4_quantized_file());
     std::string out;
     for (int i = 0; i < k; ++i) out += lines.at(static_cast<std::size_t>(i)) + "\r\n";
     return out;

@@ -13,10 +13,21 @@
 #include "design/design.h"
 #include "design/quantize.h"
 #include "platform/files.h"
+#include "support/coefficient_file_checks.h"
+#include "support/designs.h"
 #include "support/support.h"
 
 namespace pmfir {
 namespace {
+
+using test::crlf_lines;
+using test::expect_read_as_written;
+using test::expect_same_integers;
+using test::expect_same_spec;
+using test::lowpass_4_quantized;
+using test::lowpass_4_quantized_file;
+using test::make_spec;
+using test::spec_of;
 
 // ---------------------------------------------------------------------------
 // Number lines
@@ -128,74 +139,20 @@ TEST(CompleteFileName, TheExtensionIsCutAtTheFieldsEnd) {
 // ---------------------------------------------------------------------------
 // The items in order
 
-// The record of tests/data/files/lowpass_4_quantized.flt: a made-up
-// quantized lowpass of length 4 with two bands.
-void synthetic(FilterSpec& spec, DesignResult& result) {
-    spec = FilterSpec{};
-    result = DesignResult{};
-    spec.type = LOWPASS;
-    spec.sampling_khz = 8.0f;
-    spec.nyquist_khz = 4.0f;
-    spec.response_kind = 1;
-    spec.band_count = 2;
-    spec.edge_count = 4;
-    spec.edges = {0, 0.0f, 1.0f, 1.5f, 4.0f};
-    spec.values = {0, 1.0f, 0.0f};
-    spec.ripples = {0, 0.01f, 0.001f};
-    spec.grid_density = 15;
-    spec.length = 4;
-    result.quantized_values = {0, 3, -7, -7, 3};
-    result.quantization_exponent = 2;
-    result.is_quantized = 1;
-    result.quantization_bits = 4;
-    result.unquantized_coefficients = {0, 0.1f, -0.45f, -0.45f, 0.1f};
-    result.coefficients = {0, 3.0f / 32, -7.0f / 32, -7.0f / 32, 3.0f / 32};
-    result.warning = 0;
-    result.function_count = 2;
-    result.antisymmetric = 0;
-    result.odd_length = 0;
-    result.extremal_count = 3;
-    result.deviation = 0.0123456f;
-    result.reserved = -12345670.0f;
-    result.half_length = 2;
-}
-
-std::string synthetic_file() { return test::read_file(test::data_path("files/lowpass_4_quantized.flt")); }
-
 TEST(CoefficientFileText, TheItemsInOrderLineByLine) {
     FilterSpec spec;
     DesignResult result;
-    synthetic(spec, result);
-    EXPECT_EQ(coefficient_file_text(spec, result), synthetic_file());
+    lowpass_4_quantized(spec, result);
+    EXPECT_EQ(coefficient_file_text(spec, result), lowpass_4_quantized_file());
 }
 
 // A lowpass of length 35 with two bands, designed.
 void lowpass_35(FilterSpec& spec, DesignResult& result, std::int32_t length = 35) {
-    spec = FilterSpec{};
+    spec = make_spec(LOWPASS, 8.0f, {0.0f, 1.0f, 1.5f, 4.0f}, {1.0f, 0.0f}, {0.01f, 0.001f}, length);
     result = DesignResult{};
-    spec.type = LOWPASS;
-    spec.sampling_khz = 8.0f;
-    spec.nyquist_khz = 4.0f;
-    spec.response_kind = 1;
-    spec.band_count = 2;
-    spec.edge_count = 4;
-    spec.edges = {0, 0.0f, 1.0f, 1.5f, 4.0f};
-    spec.values = {0, 1.0f, 0.0f};
-    spec.ripples = {0, 0.01f, 0.001f};
-    spec.length = length;
     double pi = 0;
     design_filter_khz(spec, result, pi);
     result.half_length = (length + 1) / 2;
-}
-
-std::vector<std::string> crlf_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2) {
-        lines.push_back(text.substr(start, at - start));
-    }
-    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
-    return lines;
 }
 
 TEST(CoefficientFileText, Length35TwoBandsIs133Lines) {
@@ -223,17 +180,9 @@ TEST(CoefficientFileText, Length35TwoBandsIs133Lines) {
 
 TEST(CoefficientFileText, TheCentreTapOfAnOddHilbertTransformerIsAPlainZero) {
     const test::ReferenceDesign ref = test::load_reference("hilbert_31");
-    FilterSpec spec;
-    spec.type = HILBERT_TRANSFORMER;
-    spec.response_kind = 3;
-    spec.sampling_khz = static_cast<float>(ref.sampling_khz);
-    spec.nyquist_khz = spec.sampling_khz / 2;
-    spec.band_count = 1;
-    spec.edge_count = 2;
-    spec.edges = {0, static_cast<float>(ref.edges[0]), static_cast<float>(ref.edges[1])};
-    spec.values = {0, 1.0f};
-    spec.ripples = {0, static_cast<float>(ref.ripples[0])};
-    spec.length = 31;
+    FilterSpec spec = spec_of(ref);
+    ASSERT_EQ(spec.type, HILBERT_TRANSFORMER);
+    ASSERT_EQ(spec.length, 31);
     DesignResult result;
     double pi = 0;
     design_filter_khz(spec, result, pi);
@@ -251,57 +200,16 @@ TEST(CoefficientFileText, TheCentreTapOfAnOddHilbertTransformerIsAPlainZero) {
 // ---------------------------------------------------------------------------
 // Reading
 
-void expect_same_spec(const FilterSpec& a, const FilterSpec& b) {
-    EXPECT_EQ(a.type, b.type);
-    EXPECT_EQ(a.sampling_khz, b.sampling_khz);
-    EXPECT_EQ(a.nyquist_khz, b.nyquist_khz);
-    EXPECT_EQ(a.response_kind, b.response_kind);
-    EXPECT_EQ(a.band_count, b.band_count);
-    EXPECT_EQ(a.edge_count, b.edge_count);
-    EXPECT_EQ(a.edges, b.edges);
-    EXPECT_EQ(a.values, b.values);
-    EXPECT_EQ(a.ripples, b.ripples);
-    EXPECT_EQ(a.grid_density, b.grid_density);
-    EXPECT_EQ(a.length, b.length);
-}
-
-// The integer fields and the reals the file carries other than the
-// coefficients.
-void expect_same_bookkeeping(const DesignResult& a, const DesignResult& b) {
-    EXPECT_EQ(a.half_length, b.half_length);
-    EXPECT_EQ(a.antisymmetric, b.antisymmetric);
-    EXPECT_EQ(a.odd_length, b.odd_length);
-    EXPECT_EQ(a.function_count, b.function_count);
-    EXPECT_EQ(a.extremal_count, b.extremal_count);
-    EXPECT_EQ(a.warning, b.warning);
-    EXPECT_EQ(a.is_quantized, b.is_quantized);
-    EXPECT_EQ(a.quantization_bits, b.quantization_bits);
-    EXPECT_EQ(a.quantization_exponent, b.quantization_exponent);
-    EXPECT_EQ(a.quantized_values, b.quantized_values);
-}
-
-// The value a file line stands for, converted by the C library and rounded
-// to single precision.
-float line_value(const std::string& line) { return static_cast<float>(std::strtod(line.c_str(), nullptr)); }
-
-// What the reader must make of a written value: the nearest single of the
-// text, which lies within half a unit of the 7th significant digit.
-void expect_read_as_written(float read, float written) {
-    EXPECT_EQ(read, line_value(file_real_line(written))) << written;
-    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(static_cast<double>(written)))) - 6);
-    EXPECT_LE(std::fabs(static_cast<double>(read) - written), 0.5 * unit + std::fabs(written) * 0x1p-24) << written;
-}
-
 TEST(ParseCoefficientFile, TheHandWrittenFileGivesItsRecord) {
     FilterSpec want_spec;
     DesignResult want;
-    synthetic(want_spec, want);
+    lowpass_4_quantized(want_spec, want);
     FilterSpec spec;
     DesignResult result;
-    const FileReadOutcome out = parse_coefficient_file(synthetic_file(), spec, result);
+    const FileReadOutcome out = parse_coefficient_file(lowpass_4_quantized_file(), spec, result);
     ASSERT_EQ(out.status, FileReadStatus::Design) << out.problem;
     expect_same_spec(spec, want_spec);
-    expect_same_bookkeeping(result, want);
+    expect_same_integers(result, want);
     // These values have 7 or fewer significant digits in single precision.
     EXPECT_EQ(result.unquantized_coefficients, want.unquantized_coefficients);
     EXPECT_EQ(result.coefficients, want.coefficients);
@@ -320,7 +228,7 @@ TEST(ParseCoefficientFile, DesignRoundTrip) {
     const FileReadOutcome out = parse_coefficient_file(coefficient_file_text(spec, design), read_spec, read);
     ASSERT_EQ(out.status, FileReadStatus::Design) << out.problem;
     expect_same_spec(read_spec, spec);
-    expect_same_bookkeeping(read, design);
+    expect_same_integers(read, design);
     // Seven significant digits cannot carry every single-precision value:
     // the coefficients come back as the values the file holds.
     for (int n = 1; n <= 35; ++n) {
@@ -360,7 +268,7 @@ TEST(ParseCoefficientFile, QuantizedRoundTrip) {
     DesignResult read;
     ASSERT_EQ(parse_coefficient_file(coefficient_file_text(spec, design), read_spec, read).status,
               FileReadStatus::Design);
-    expect_same_bookkeeping(read, design);
+    expect_same_integers(read, design);
     EXPECT_EQ(read.is_quantized, 1);
     EXPECT_EQ(read.quantization_bits, 8);
     for (int n = 1; n <= 35; ++n) {
@@ -374,7 +282,7 @@ TEST(ParseCoefficientFile, QuantizedRoundTrip) {
 
 // The hand-written file with some lines (numbered from 1) replaced.
 std::string with_lines(const std::vector<std::pair<int, std::string>>& changes) {
-    std::vector<std::string> lines = crlf_lines(synthetic_file());
+    std::vector<std::string> lines = crlf_lines(lowpass_4_quantized_file());
     for (const auto& [k, text] : changes) lines.at(static_cast<std::size_t>(k - 1)) = text;
     std::string out;
     for (const std::string& line : lines) out += line + "\r\n";
@@ -382,9 +290,9 @@ std::string with_lines(const std::vector<std::pair<int, std::string>>& changes) 
 }
 
 TEST(ParseCoefficientFile, LineFeedsAloneAndAFinalCtrlZ) {
-    std::string lf = synthetic_file();
+    std::string lf = lowpass_4_quantized_file();
     for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
-    for (const std::string& text : {lf, synthetic_file() + "\x1a", lf.substr(0, lf.size() - 1)}) {
+    for (const std::string& text : {lf, lowpass_4_quantized_file() + "\x1a", lf.substr(0, lf.size() - 1)}) {
         FilterSpec spec;
         DesignResult result;
         ASSERT_EQ(parse_coefficient_file(text, spec, result).status, FileReadStatus::Design);
@@ -417,7 +325,7 @@ TEST(ParseCoefficientFile, FreeFormValues) {
 TEST(ParseCoefficientFile, AnEmptyValueKeepsTheField) {
     FilterSpec spec;
     DesignResult result;
-    synthetic(spec, result);
+    lowpass_4_quantized(spec, result);
     spec.sampling_khz = 12.0f;
     result.coefficients[3] = 0.25f;
     spec.grid_density = 20;
@@ -440,7 +348,7 @@ class OtherKind : public ::testing::TestWithParam<KindCase> {};
 TEST_P(OtherKind, OnlyTheKindIsRead) {
     FilterSpec spec;
     DesignResult result;
-    synthetic(spec, result);
+    lowpass_4_quantized(spec, result);
     // The rest of the file would not even be a design.
     const FileReadOutcome out =
         parse_coefficient_file(std::string(GetParam().first_line) + "\r\nGARBAGE\r\n", spec, result);
