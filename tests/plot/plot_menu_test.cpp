@@ -16,6 +16,7 @@
 #include "plot/axes.h"
 #include "plot/plot_text.h"
 #include "plot/raster.h"
+#include "support/designs.h"
 
 namespace pmfir {
 namespace {
@@ -83,33 +84,13 @@ int sample_x(int i, int npts) {
 // Lowpass, edges 0, 1, 2, 5 kHz at 10 kHz, gains 1 and 0, ripples 0.01 and
 // 0.001.
 FilterSpec lowpass_spec(std::int32_t length = 31) {
-    FilterSpec spec;
-    spec.type = LOWPASS;
-    spec.sampling_khz = 10.0f;
-    spec.nyquist_khz = 5.0f;
-    spec.response_kind = 1;
-    spec.band_count = 2;
-    spec.edge_count = 4;
-    spec.edges = {0, 0.0f, 1.0f, 2.0f, 5.0f};
-    spec.values = {0, 1.0f, 0.0f};
-    spec.ripples = {0, 0.01f, 0.001f};
-    spec.length = length;
-    return spec;
+    return test::make_spec(LOWPASS, 10.0f, {0.0f, 1.0f, 2.0f, 5.0f}, {1.0f, 0.0f}, {0.01f, 0.001f}, length);
 }
 
-FilterSpec classical(std::int32_t type, std::vector<float> edges, std::vector<float> values,
-                     std::vector<float> ripples) {
-    FilterSpec spec;
-    spec.type = type;
-    spec.sampling_khz = 10.0f;
-    spec.nyquist_khz = 5.0f;
-    spec.response_kind = type == DIFFERENTIATOR ? 2 : type == HILBERT_TRANSFORMER ? 3 : 1;
-    spec.band_count = static_cast<std::int32_t>(values.size());
-    spec.edge_count = static_cast<std::int32_t>(edges.size());
-    for (std::size_t i = 0; i < edges.size(); ++i) spec.edges[i + 1] = edges[i];
-    for (std::size_t i = 0; i < values.size(); ++i) spec.values[i + 1] = values[i];
-    for (std::size_t i = 0; i < ripples.size(); ++i) spec.ripples[i + 1] = ripples[i];
-    return spec;
+// A specification of the given type at 10 kHz.
+FilterSpec classical(std::int32_t type, const std::vector<float>& edges, const std::vector<float>& values,
+                     const std::vector<float>& ripples) {
+    return test::make_spec(type, 10.0f, edges, values, ripples);
 }
 
 double db(double v) { return 20.0 * std::log10(v); }

@@ -10,6 +10,7 @@
 
 #include "report/band_table.h"
 #include "report/report_fixture.h"
+#include "support/designs.h"
 #include "support/support.h"
 
 namespace pmfir {
@@ -18,26 +19,9 @@ namespace {
 using test::make_printer_session;
 using test::make_session;
 using test::screen_rows;
+using test::spec_of;
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-// The specification of a reference design, as entry leaves it.
-FilterSpec spec_of(const test::ReferenceDesign& d) {
-    FilterSpec spec;
-    spec.type = d.type;
-    spec.response_kind = d.type == DIFFERENTIATOR ? 2 : d.type == HILBERT_TRANSFORMER ? 3 : 1;
-    spec.sampling_khz = static_cast<float>(d.sampling_khz);
-    spec.nyquist_khz = spec.sampling_khz / 2.0f;
-    spec.band_count = d.band_count;
-    spec.edge_count = 2 * d.band_count;
-    for (std::size_t k = 0; k < d.edges.size(); ++k) spec.edges[k + 1] = static_cast<float>(d.edges[k]);
-    for (std::size_t b = 0; b < d.values.size(); ++b) {
-        spec.values[b + 1] = static_cast<float>(d.values[b]);
-        spec.ripples[b + 1] = static_cast<float>(d.ripples[b]);
-    }
-    spec.length = d.length;
-    return spec;
-}
 
 BandDeviations measured(const test::ReferenceDesign& d) {
     BandDeviations dev{};

@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "report/report_fixture.h"
+#include "support/designs.h"
+#include "support/snapshot_rows.h"
 #include "support/support.h"
 
 namespace pmfir {
 namespace {
 
 using test::screen_rows;
+using test::snapshot_rows;
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -47,30 +50,9 @@ struct ReportSession {
     bool has_prn() const { return std::filesystem::exists(dir.file("PRN")); }
 };
 
-std::vector<std::string> rows_of(const std::string& snapshot) {
-    std::vector<std::string> rows;
-    std::size_t pos = 0;
-    for (int r = 0; r < SCREEN_ROWS; ++r) {
-        const std::size_t end = snapshot.find('\n', pos);
-        rows.push_back(snapshot.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return rows;
-}
-
 // A two-band lowpass at 8 kHz with ripples 0.01 and 0.001.
 void lowpass(Session& s, std::int32_t length) {
-    FilterSpec& spec = s.spec;
-    spec.type = LOWPASS;
-    spec.response_kind = 1;
-    spec.sampling_khz = 8.0f;
-    spec.nyquist_khz = 4.0f;
-    spec.band_count = 2;
-    spec.edge_count = 4;
-    spec.edges = {0, 0.0f, 1.0f, 1.5f, 4.0f};
-    spec.values = {0, 1.0f, 0.0f};
-    spec.ripples = {0, 0.01f, 0.001f};
-    spec.length = length;
+    s.spec = test::make_spec(LOWPASS, 8.0f, {0.0f, 1.0f, 1.5f, 4.0f}, {1.0f, 0.0f}, {0.01f, 0.001f}, length);
     s.result.half_length = (length + 1) / 2;
     s.result.band_deviation = {0, 0.005, 0.0005};
 }
@@ -79,20 +61,8 @@ void lowpass(Session& s, std::int32_t length) {
 // its coefficients and its measured deviations.
 void reference_lowpass_31(Session& s) {
     const test::ReferenceDesign d = test::load_reference("lowpass_31");
-    FilterSpec& spec = s.spec;
-    spec.type = d.type;
-    spec.response_kind = 1;
-    spec.sampling_khz = static_cast<float>(d.sampling_khz);
-    spec.nyquist_khz = spec.sampling_khz / 2.0f;
-    spec.band_count = d.band_count;
-    spec.edge_count = 2 * d.band_count;
-    for (std::size_t k = 0; k < d.edges.size(); ++k) spec.edges[k + 1] = static_cast<float>(d.edges[k]);
-    for (std::size_t b = 0; b < d.values.size(); ++b) {
-        spec.values[b + 1] = static_cast<float>(d.values[b]);
-        spec.ripples[b + 1] = static_cast<float>(d.ripples[b]);
-        s.result.band_deviation[b + 1] = d.band_deviation[b];
-    }
-    spec.length = d.length;
+    s.spec = test::spec_of(d);
+    for (std::size_t b = 0; b < d.band_deviation.size(); ++b) s.result.band_deviation[b + 1] = d.band_deviation[b];
     for (std::size_t i = 0; i < d.coefficients.size(); ++i) {
         s.result.coefficients[i + 1] = static_cast<float>(d.coefficients[i]);
         s.result.unquantized_coefficients[i + 1] = static_cast<float>(d.coefficients[i]);
@@ -155,7 +125,7 @@ TEST(FullReport, ListingPagesOnTheScreen) {
         ASSERT_EQ(t.screens().size(), c.pauses.size() + 1);
 
         // The header of the first page.
-        const std::vector<std::string> first = rows_of(t.screens()[0]);
+        const std::vector<std::string> first = snapshot_rows(t.screens()[0]);
         const std::vector<std::string> header = {
             "",
             std::string(79, '*'),
@@ -183,7 +153,7 @@ TEST(FullReport, ListingPagesOnTheScreen) {
         int next = 1;
         for (std::size_t page = 0; page < c.pauses.size(); ++page) {
             SCOPED_TRACE("page " + std::to_string(page + 1));
-            const std::vector<std::string> rows = rows_of(t.screens()[page]);
+            const std::vector<std::string> rows = snapshot_rows(t.screens()[page]);
             std::vector<std::string> want(SCREEN_ROWS);
             if (page == 0) std::copy(header.begin(), header.end(), want.begin());
             int row = page == 0 ? 17 : 1;
@@ -197,7 +167,7 @@ TEST(FullReport, ListingPagesOnTheScreen) {
 
         // Then the characteristics of the designed filter and the question,
         // one row lower than after a design: the pause left its line owed.
-        const std::vector<std::string> last = rows_of(t.screens().back());
+        const std::vector<std::string> last = snapshot_rows(t.screens().back());
         EXPECT_EQ(last[4], blanks(12) + "*** CHARACTERISTICS OF DESIGNED FILTER ***");
         EXPECT_EQ(last[7], c.name_line);
         EXPECT_EQ(last[21], "DO YOU WANT RESULTS SENT TO LINE PRINTER ? (Y OR N) N");
@@ -257,7 +227,7 @@ TEST(SpecificationTest, WarningLineAfterTheTableAndThePrinterQuestion) {
         t.type({"n"});
         EXPECT_EQ(report_designed_filter(*t.s), Stage::PostDesignMenu);
         ASSERT_EQ(t.screens().size(), 1u);
-        const std::vector<std::string> rows = rows_of(t.screens()[0]);
+        const std::vector<std::string> rows = snapshot_rows(t.screens()[0]);
         EXPECT_EQ(rows[3], blanks(12) + "*** CHARACTERISTICS OF DESIGNED FILTER ***");
         EXPECT_EQ(rows[17].substr(0, 15), "MAXIMUM RIPPLE ");
         EXPECT_EQ(rows[18].substr(0, 15), "RIPPLE IN DB   ");
@@ -329,7 +299,7 @@ TEST(PrinterCopy, PrinterThatCannotBeOpenedIsReportedAndTheDesignKept) {
     EXPECT_EQ(offer_printer_copy(*t.s), Stage::PostDesignMenu);
     EXPECT_EQ(t.unread(), 0u);
     ASSERT_EQ(t.screens().size(), 2u);
-    const std::vector<std::string> rows = rows_of(t.screens()[1]);
+    const std::vector<std::string> rows = snapshot_rows(t.screens()[1]);
     // The question on row 2 (after an empty line), the answer, the message on
     // the line below, and the pause.
     EXPECT_EQ(rows[2], "DO YOU WANT RESULTS SENT TO LINE PRINTER ? (Y OR N) Ny");

@@ -6,6 +6,7 @@
 
 #include "spec/opening.h"
 #include "spec_session.h"
+#include "support/designs.h"
 
 namespace pmfir {
 namespace {
@@ -227,18 +228,7 @@ TEST(EntryInput, EndOfInputAtAnyPromptEndsTheRun) {
 // ---------------------------------------------------------------------------
 // Final check
 
-FilterSpec valid_lowpass() {
-    FilterSpec spec;
-    spec.type = LOWPASS;
-    spec.sampling_khz = 8;
-    spec.nyquist_khz = 4;
-    spec.band_count = 2;
-    spec.edge_count = 4;
-    spec.edges = {0, 0, 1, 1.5f, 4};
-    spec.values = {0, 1, 0};
-    spec.ripples = {0, .01f, .001f};
-    return spec;
-}
+FilterSpec valid_lowpass() { return test::make_spec(LOWPASS, 8, {0, 1, 1.5f, 4}, {1, 0}, {.01f, .001f}); }
 
 TEST(FinalCheck, EachConditionSetsItsFlag) {
     struct Case {

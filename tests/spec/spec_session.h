@@ -12,6 +12,7 @@
 #include "app/session.h"
 #include "platform/io.h"
 #include "spec/stages.h"
+#include "support/snapshot_rows.h"
 
 namespace pmfir::test {
 
@@ -54,16 +55,7 @@ struct SpecSession {
     const std::vector<std::string>& screens() const { return s.console.io.captured; }
 
     // The 25 rows of a snapshot text, trailing blanks removed.
-    static std::vector<std::string> rows_of(const std::string& snapshot) {
-        std::vector<std::string> rows;
-        std::size_t pos = 0;
-        for (int r = 0; r < SCREEN_ROWS; ++r) {
-            const std::size_t end = snapshot.find('\n', pos);
-            rows.push_back(snapshot.substr(pos, end - pos));
-            pos = end + 1;
-        }
-        return rows;
-    }
+    static std::vector<std::string> rows_of(const std::string& snapshot) { return snapshot_rows(snapshot); }
 
     // The rows of the screen model now.
     std::vector<std::string> rows() const { return rows_of(snapshot_text(s.console.screen)); }
