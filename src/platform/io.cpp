@@ -127,8 +127,11 @@ void install_signal_handlers() {
     install(SIGWINCH, on_resize, false);
     install(SIGCONT, on_continue, false);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) install(sig, on_fatal, false);
-    // A reader that went away makes writes fail instead of killing us.
+    // A reader that went away, or a file that would grow past the size
+    // limit (a quota, ulimit -f), makes the write fail instead of killing us
+    // with a partial file left behind.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void drain_wake_pipe() {
