@@ -419,6 +419,19 @@ void present(ConsoleIO& io, const ScreenModel& screen) {
 void present_final(ConsoleIO& io, const ScreenModel& screen) { present_at_wait(io, screen); }
 
 ConsoleIO open_console_io() {
+    // A standard stream the program was started without is given /dev/null
+    // (no input, output dropped) before anything else is opened, so that no
+    // pipe or file of the program takes its number: the wake-up pipe in
+    // place of a closed input would be waited on for ever.
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+            if (null >= 0 && null != fd) {
+                dup2(null, fd);
+                close(null);
+            }
+        }
+    }
     ConsoleIO io;
     io.in_fd = STDIN_FILENO;
     io.out_fd = STDOUT_FILENO;
