@@ -14,6 +14,10 @@ namespace {
 
 constexpr int DRIVE_COUNT = 5;  // A to E
 
+// The largest file read_whole_file takes: far more than any parameter or
+// coefficient file (a few kilobytes).
+constexpr off_t MAX_READ_BYTES = off_t{1} << 20;
+
 FileResult failure(int err) { return {false, std::strerror(err)}; }
 
 FileResult success() { return {true, {}}; }
@@ -119,10 +123,27 @@ bool directory_has_match(const FileSystem& fs, int drive, const std::array<char,
 
 FileResult read_whole_file(const std::string& path, std::string& contents) {
     contents.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a named pipe nobody writes to is not waited
+    // on; only a regular file is read, so that a device like /dev/zero is no
+    // endless file, and none larger than any text file of the program.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return failure(errno);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return {false, "not a regular file"};
+    }
+    if (st.st_size > MAX_READ_BYTES) {
+        close(fd);
+        return failure(EFBIG);
+    }
     char buf[8192];
     for (;;) {
+        if (contents.size() > static_cast<std::size_t>(MAX_READ_BYTES)) {
+            close(fd);
+            contents.clear();
+            return failure(EFBIG);
+        }
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;

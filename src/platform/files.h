@@ -58,7 +58,8 @@ struct FileResult {
     std::string error;  // what went wrong, in plain words, when !ok
 };
 
-// Reads a whole file.
+// Reads a whole file. Only a regular file of at most 1 MiB is read: a named
+// pipe, a device or anything larger is refused at once.
 FileResult read_whole_file(const std::string& path, std::string& contents);
 
 // Writes a whole file through a temporary file in the same folder, renamed
