@@ -61,8 +61,17 @@ void report_printer_failure(Session& session, const std::string& error) {
     std::string text = " PRINTER NOT AVAILABLE : ";
     for (char ch : error) text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
     if (text.size() > 80) text.resize(80);
-    write_record(session.console, text);
-    wait_for_return(session.console);
+    Console& c = session.console;
+    write_record(c, text);
+    // The pause takes row 23 and, by its painting, the first cells of row
+    // 24: a message that stands there (the question before it is often at
+    // the foot of a full screen) is scrolled up clear of them first.
+    int message_row = c.screen.text.row;
+    while (message_row >= PAUSE_ROW) {
+        if (c.screen.text.row == SCREEN_ROWS - 1) --message_row;  // this line end scrolls the screen
+        write_record(c, "");
+    }
+    wait_for_return(c);
 }
 
 }  // namespace pmfir
