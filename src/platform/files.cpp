@@ -223,8 +223,16 @@ FileResult overwrite_first_byte(const std::string& path, char byte) {
 }
 
 FileResult append_to_file(const std::string& path, std::string_view bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // The open does not wait for a reader of a named pipe (no reader: the
+    // open fails); the writes then wait as writes to a pipe do.
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return failure(errno);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int err = errno;
+        close(fd);
+        return failure(err);
+    }
     if (!write_all(fd, bytes)) {
         const int err = errno;
         close(fd);

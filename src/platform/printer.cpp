@@ -13,7 +13,8 @@ FileResult open_printer(const FileSystem& fs, PrinterStream& printer) {
     printer.pending.clear();
     printer.path = fs.root + "/" + PRINTER_FILE_NAME;
     // Make sure the copy will have somewhere to go before it is produced.
-    const int fd = open(printer.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Without blocking: a named pipe nobody reads is no printer.
+    const int fd = open(printer.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return {false, std::strerror(errno)};
     close(fd);
     printer.is_open = true;
