@@ -3,15 +3,14 @@
 #include "report/convergence_warning.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "report/report_fixture.h"
+#include "support/watch_waits.h"
 
 namespace pmfir {
 namespace {
@@ -22,50 +21,15 @@ namespace {
 // line. Returns the number of waits.
 std::size_t run_watching(Session& s, const std::function<void()>& body, const std::vector<std::string>& input,
                          const std::function<void(std::size_t)>& look) {
-    int in_pipe[2];
-    int out_pipe[2];
-    if (pipe(in_pipe) != 0) return 0;
-    if (pipe(out_pipe) != 0) {
-        close(in_pipe[0]);
-        close(in_pipe[1]);
-        return 0;
-    }
-    ConsoleIO& io = s.console.io;
-    io.input = InputKind::Stream;
-    io.in_fd = in_pipe[0];
-    io.presentation = PresentationKind::Snapshot;
-    io.out_fd = out_pipe[1];
-    std::thread worker([&] {
-        body();
-        close(out_pipe[1]);
-    });
-    std::string out;
-    std::size_t waits = 0;
-    bool input_open = true;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(out_pipe[0], buf, sizeof buf);
-        if (n <= 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-        std::size_t complete = 0;
-        for (std::size_t at = out.find("\f\n"); at != std::string::npos; at = out.find("\f\n", at + 2)) ++complete;
-        while (input_open && waits < complete) {
-            look(waits);
-            if (waits < input.size()) {
-                const std::string line = input[waits] + "\n";
-                if (::write(in_pipe[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
-            } else {
-                close(in_pipe[1]);
-                input_open = false;
-            }
-            ++waits;
-        }
-    }
-    worker.join();
-    if (input_open) close(in_pipe[1]);
-    close(in_pipe[0]);
-    close(out_pipe[0]);
-    return waits;
+    return test::watch_waits(input, look, [&](int in_fd, int out_fd) {
+               ConsoleIO& io = s.console.io;
+               io.input = InputKind::Stream;
+               io.in_fd = in_fd;
+               io.presentation = PresentationKind::Snapshot;
+               io.out_fd = out_fd;
+               body();
+           })
+        .waits;
 }
 
 struct AtPause {

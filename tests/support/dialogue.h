@@ -28,18 +28,16 @@
 // itself is linked into every floor's tests.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "platform/io.h"
 #include "support/support.h"
+#include "support/watch_waits.h"
 
 namespace pmfir::test {
 
@@ -100,53 +98,19 @@ struct Dialogue {
     int run_watching(const std::vector<std::string>& input,
                      const std::function<void(std::size_t, const Session&)>& look) {
         session->files.root = dir.path;
-        int in_pipe[2];
-        int out_pipe[2];
-        if (pipe(in_pipe) != 0) return exit_status = -1;
-        if (pipe(out_pipe) != 0) {
-            close(in_pipe[0]);
-            close(in_pipe[1]);
-            return exit_status = -1;
-        }
         ConsoleIO& io = session->console.io;
-        io.input = InputKind::Stream;
-        io.in_fd = in_pipe[0];
-        io.presentation = PresentationKind::Snapshot;
-        io.out_fd = out_pipe[1];
-        std::thread program([&] {
-            exit_status = main_loop(*session);
-            present_final(io, session->console.screen);
-            close(out_pipe[1]);
-        });
-
-        std::string out;
-        std::size_t waits = 0;
-        bool input_open = true;
-        char buf[4096];
-        for (;;) {
-            const ssize_t n = ::read(out_pipe[0], buf, sizeof buf);
-            if (n <= 0) break;
-            out.append(buf, static_cast<std::size_t>(n));
-            // A screen is complete at its form-feed line; the program then
-            // waits for a line (or, after the last one, has ended).
-            std::size_t complete = 0;
-            for (std::size_t at = out.find("\f\n"); at != std::string::npos; at = out.find("\f\n", at + 2)) ++complete;
-            while (input_open && waits < complete) {
-                look(waits, *session);
-                if (waits < input.size()) {
-                    const std::string line = input[waits] + "\n";
-                    if (::write(in_pipe[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
-                } else {
-                    close(in_pipe[1]);
-                    input_open = false;
-                }
-                ++waits;
-            }
-        }
-        program.join();
-        if (input_open) close(in_pipe[1]);
-        close(in_pipe[0]);
-        close(out_pipe[0]);
+        const WatchedRun w = watch_waits(
+            input, [&](std::size_t k) { look(k, *session); },
+            [&](int in_fd, int out_fd) {
+                io.input = InputKind::Stream;
+                io.in_fd = in_fd;
+                io.presentation = PresentationKind::Snapshot;
+                io.out_fd = out_fd;
+                exit_status = main_loop(*session);
+                present_final(io, session->console.screen);
+            });
+        if (!w.started) return exit_status = -1;
+        const std::string& out = w.out;
         screens.clear();
         for (std::size_t start = 0, at; (at = out.find("\f\n", start)) != std::string::npos; start = at + 2) {
             screens.push_back(out.substr(start, at + 2 - start));
