@@ -11,30 +11,19 @@
 #include <utility>
 #include <vector>
 
+#include "plot/canvas_fixture.h"
 #include "plot/raster.h"
 
 namespace pmfir {
 namespace {
 
-using Dots = std::set<std::pair<int, int>>;  // pixel positions (x, y)
+using test::Dots;
 
 struct Box {
     int x_min = INT_MAX, x_max = INT_MIN, y_min = INT_MAX, y_max = INT_MIN;
 };
 
-struct PlotTextTest : ::testing::Test {
-    std::unique_ptr<Session> session = std::make_unique<Session>();
-    Session& s = *session;
-
-    void SetUp() override { begin_plot(s); }
-
-    Dots dots() const {
-        Dots out;
-        for (int row = 0; row < CANVAS_HEIGHT; ++row)
-            for (int column = 0; column < CANVAS_WIDTH; ++column)
-                if (read_dot(s, column, row)) out.insert({column, CANVAS_HEIGHT - 1 - row});
-        return out;
-    }
+struct PlotTextTest : test::CanvasFixture {
     Box box() const {
         Box b;
         for (const auto& [x, y] : dots()) {

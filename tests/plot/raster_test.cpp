@@ -10,25 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "plot/canvas_fixture.h"
+
 namespace pmfir {
 namespace {
 
-using Dots = std::set<std::pair<int, int>>;  // pixel positions (x, y)
+using test::Dots;
 
-struct RasterTest : ::testing::Test {
-    std::unique_ptr<Session> session = std::make_unique<Session>();
-    Session& s = *session;
-
-    void SetUp() override { begin_plot(s); }
-
-    Dots dots() const {
-        Dots out;
-        for (int row = 0; row < CANVAS_HEIGHT; ++row)
-            for (int column = 0; column < CANVAS_WIDTH; ++column)
-                if (read_dot(s, column, row)) out.insert({column, CANVAS_HEIGHT - 1 - row});
-        return out;
-    }
-};
+struct RasterTest : test::CanvasFixture {};
 
 struct LineCase {
     int x1, y1, x2, y2;
