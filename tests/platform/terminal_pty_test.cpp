@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/io.h"
+#include "platform/pty_child.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 
@@ -27,24 +28,14 @@ namespace {
 // pseudo-terminal; the test talks to it through the master side.
 struct PtyChild {
     explicit PtyChild(const std::function<int()>& body) {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        const std::string name = ptsname(master);
-        winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
-        ioctl(master, TIOCSWINSZ, &ws);
+        std::string name;
+        if (!test::open_pty(master, name)) return;
         // Kept open here to look at the terminal's modes after the child is gone.
         slave = open(name.c_str(), O_RDWR | O_NOCTTY);
         tcgetattr(slave, &modes_before);
         pid = fork();
         if (pid == 0) {
-            setsid();
-            const int fd = open(name.c_str(), O_RDWR);  // becomes the controlling terminal
-            dup2(fd, 0);
-            dup2(fd, 1);
-            if (fd > 1) close(fd);
-            close(master);
+            test::attach_to_pty(name, master);
             close(slave);
             rlimit none{0, 0};
             setrlimit(RLIMIT_CORE, &none);
@@ -53,10 +44,7 @@ struct PtyChild {
         fcntl(master, F_SETFL, O_NONBLOCK);
     }
     ~PtyChild() {
-        if (pid > 0 && !exited) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
+        test::kill_child(pid, exited, status);
         if (slave >= 0) close(slave);
         if (master >= 0) close(master);
     }
@@ -65,14 +53,7 @@ struct PtyChild {
 
     bool ok() const { return pid > 0; }
 
-    void pump(int wait_ms) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, wait_ms) > 0) {
-            char buf[4096];
-            ssize_t n;
-            while ((n = read(master, buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
-        }
-    }
+    void pump(int wait_ms) { test::read_pty(master, output, wait_ms); }
 
     // Reads the child's output until it holds `text` after position `from`;
     // false if the child gave up or a generous safety limit passed.
@@ -100,10 +81,7 @@ struct PtyChild {
         return exited;
     }
 
-    void type(const std::string& bytes) const {
-        const ssize_t n = write(master, bytes.data(), bytes.size());
-        static_cast<void>(n);
-    }
+    void type(const std::string& bytes) const { test::write_pty(master, bytes); }
 
     bool modes_restored() const {
         termios now{};

@@ -16,6 +16,7 @@
 
 #include "platform/graphics_present.h"
 #include "platform/io.h"
+#include "platform/pty_child.h"
 #include "platform/screen.h"
 #include "platform/sixel.h"
 #include "platform/terminal.h"
@@ -60,42 +61,24 @@ int child_body(bool wait_for_typing) {
 
 struct Child {
     explicit Child(bool wait_for_typing) {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        const std::string name = ptsname(master);
-        winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
-        ioctl(master, TIOCSWINSZ, &ws);
+        std::string name;
+        if (!test::open_pty(master, name)) return;
         pid = fork();
         if (pid == 0) {
-            setsid();
-            const int fd = open(name.c_str(), O_RDWR);
-            dup2(fd, 0);
-            dup2(fd, 1);
-            if (fd > 1) close(fd);
-            close(master);
+            test::attach_to_pty(name, master);
             _exit(child_body(wait_for_typing));
         }
         fcntl(master, F_SETFL, O_NONBLOCK);
     }
     ~Child() {
-        if (pid > 0 && !exited) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
+        test::kill_child(pid, exited, status);
         if (master >= 0) close(master);
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
     void pump(int wait_ms) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, wait_ms) > 0) {
-            char buf[4096];
-            ssize_t n;
-            while ((n = read(master, buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
-        }
+        test::read_pty(master, output, wait_ms);
         if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
     }
     // Reads the output until it holds `text`; false past a generous limit.
@@ -112,10 +95,7 @@ struct Child {
         while (!exited && std::chrono::steady_clock::now() < limit) pump(50);
         return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    void type(const std::string& bytes) const {
-        const ssize_t n = write(master, bytes.data(), bytes.size());
-        static_cast<void>(n);
-    }
+    void type(const std::string& bytes) const { test::write_pty(master, bytes); }
 
     int master = -1;
     pid_t pid = -1;
