@@ -6,42 +6,27 @@
 #include <vector>
 
 #include "design/design.h"
+#include "support/spec_builder.h"
 
 namespace pmfir {
 namespace {
 
-FilterSpec make(std::int32_t type, float fs, std::vector<float> edges, std::vector<float> values,
-                std::vector<float> ripples, std::int32_t length) {
-    FilterSpec s;
-    s.type = type;
-    s.sampling_khz = fs;
-    s.nyquist_khz = fs / 2.0f;
-    s.response_kind = type == DIFFERENTIATOR ? 2 : type == HILBERT_TRANSFORMER ? 3 : 1;
-    s.band_count = static_cast<std::int32_t>(values.size());
-    s.edge_count = 2 * s.band_count;
-    for (std::size_t i = 0; i < edges.size(); ++i) s.edges[i + 1] = edges[i];
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        s.values[i + 1] = values[i];
-        s.ripples[i + 1] = ripples[i];
-    }
-    s.length = length;
-    return s;
-}
+using test::make_spec;
 
 // The reference designs of the tests.
 const std::vector<std::pair<const char*, FilterSpec>>& references() {
     static const std::vector<std::pair<const char*, FilterSpec>> specs = {
-        {"lowpass_31", make(LOWPASS, 1.0f, {0, 0.2f, 0.25f, 0.5f}, {1, 0}, {0.01f, 0.001f}, 31)},
-        {"lowpass_44", make(LOWPASS, 8.0f, {0, 1, 1.5f, 4}, {1, 0}, {0.01f, 0.001f}, 44)},
-        {"lowpass_129", make(LOWPASS, 1.0f, {0, 0.2f, 0.21f, 0.5f}, {1, 0}, {0.01f, 0.001f}, 129)},
-        {"highpass_45", make(HIGHPASS, 8.0f, {0, 1, 1.5f, 4}, {0, 1}, {0.001f, 0.01f}, 45)},
-        {"bandpass_51", make(BANDPASS, 10.0f, {0, 1, 1.5f, 3, 3.5f, 5}, {0, 1, 0}, {0.001f, 0.01f, 0.001f}, 51)},
-        {"multiband_61", make(MULTIBAND, 1.0f, {0, 0.08f, 0.12f, 0.18f, 0.22f, 0.28f, 0.32f, 0.38f, 0.42f, 0.5f},
+        {"lowpass_31", make_spec(LOWPASS, 1.0f, {0, 0.2f, 0.25f, 0.5f}, {1, 0}, {0.01f, 0.001f}, 31)},
+        {"lowpass_44", make_spec(LOWPASS, 8.0f, {0, 1, 1.5f, 4}, {1, 0}, {0.01f, 0.001f}, 44)},
+        {"lowpass_129", make_spec(LOWPASS, 1.0f, {0, 0.2f, 0.21f, 0.5f}, {1, 0}, {0.01f, 0.001f}, 129)},
+        {"highpass_45", make_spec(HIGHPASS, 8.0f, {0, 1, 1.5f, 4}, {0, 1}, {0.001f, 0.01f}, 45)},
+        {"bandpass_51", make_spec(BANDPASS, 10.0f, {0, 1, 1.5f, 3, 3.5f, 5}, {0, 1, 0}, {0.001f, 0.01f, 0.001f}, 51)},
+        {"multiband_61", make_spec(MULTIBAND, 1.0f, {0, 0.08f, 0.12f, 0.18f, 0.22f, 0.28f, 0.32f, 0.38f, 0.42f, 0.5f},
                               {1, 0, 0.5f, 0, 1}, {0.01f, 0.001f, 0.01f, 0.001f, 0.01f}, 61)},
-        {"multiband_128", make(MULTIBAND, 2.0f, {0, 0.1f, 0.15f, 0.3f, 0.35f, 0.6f, 0.65f, 0.8f, 0.85f, 1.0f},
+        {"multiband_128", make_spec(MULTIBAND, 2.0f, {0, 0.1f, 0.15f, 0.3f, 0.35f, 0.6f, 0.65f, 0.8f, 0.85f, 1.0f},
                                {0, 1, 0, 0.25f, 0}, {0.001f, 0.01f, 0.001f, 0.01f, 0.001f}, 128)},
-        {"differentiator_20", make(DIFFERENTIATOR, 10.0f, {0, 5}, {1}, {0.01f}, 20)},
-        {"hilbert_31", make(HILBERT_TRANSFORMER, 10.0f, {0.5f, 4.5f}, {1}, {0.01f}, 31)},
+        {"differentiator_20", make_spec(DIFFERENTIATOR, 10.0f, {0, 5}, {1}, {0.01f}, 20)},
+        {"hilbert_31", make_spec(HILBERT_TRANSFORMER, 10.0f, {0.5f, 4.5f}, {1}, {0.01f}, 31)},
     };
     return specs;
 }
@@ -50,13 +35,13 @@ const std::vector<std::pair<const char*, FilterSpec>>& references() {
 // each is designed.
 const std::vector<FilterSpec>& sweep_specs() {
     static const std::vector<FilterSpec> specs = {
-        make(LOWPASS, 10.0f, {0, 1.5f, 2.5f, 5}, {1, 0}, {0.01f, 0.001f}, 0),
-        make(HIGHPASS, 10.0f, {0, 2, 3, 5}, {0, 1}, {0.001f, 0.01f}, 0),
-        make(BANDPASS, 10.0f, {0, 1, 2, 3, 4, 5}, {0, 1, 0}, {0.001f, 0.01f, 0.001f}, 0),
-        make(BANDSTOP, 10.0f, {0, 1, 2, 3, 4, 5}, {1, 0, 1}, {0.01f, 0.001f, 0.01f}, 0),
-        make(MULTIBAND, 10.0f, {0.5f, 1.5f, 2, 3}, {1, 0}, {0.01f, 0.001f}, 0),
-        make(DIFFERENTIATOR, 10.0f, {0, 4}, {1}, {0.01f}, 0),
-        make(HILBERT_TRANSFORMER, 10.0f, {0.5f, 4.5f}, {1}, {0.01f}, 0),
+        make_spec(LOWPASS, 10.0f, {0, 1.5f, 2.5f, 5}, {1, 0}, {0.01f, 0.001f}, 0),
+        make_spec(HIGHPASS, 10.0f, {0, 2, 3, 5}, {0, 1}, {0.001f, 0.01f}, 0),
+        make_spec(BANDPASS, 10.0f, {0, 1, 2, 3, 4, 5}, {0, 1, 0}, {0.001f, 0.01f, 0.001f}, 0),
+        make_spec(BANDSTOP, 10.0f, {0, 1, 2, 3, 4, 5}, {1, 0, 1}, {0.01f, 0.001f, 0.01f}, 0),
+        make_spec(MULTIBAND, 10.0f, {0.5f, 1.5f, 2, 3}, {1, 0}, {0.01f, 0.001f}, 0),
+        make_spec(DIFFERENTIATOR, 10.0f, {0, 4}, {1}, {0.01f}, 0),
+        make_spec(HILBERT_TRANSFORMER, 10.0f, {0.5f, 4.5f}, {1}, {0.01f}, 0),
     };
     return specs;
 }
