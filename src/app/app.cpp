@@ -9,7 +9,7 @@
 #include "platform/numbers.h"
 #include "plot/plot_menu.h"
 #include "report/design_report.h"
-#include "spec/stages.h"
+#include "entry/stages.h"
 
 namespace pmfir {
 

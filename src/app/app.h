@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "app/session.h"
+#include "session/session.h"
+#include "session/stage.h"
 
 namespace pmfir {
 

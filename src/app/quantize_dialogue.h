@@ -2,7 +2,8 @@
 // and from the post-design menu.
 #pragma once
 
-#include "app/session.h"
+#include "session/session.h"
+#include "session/stage.h"
 
 namespace pmfir {
 

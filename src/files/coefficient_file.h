@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/session.h"
-#include "app/stage.h"
+#include "session/session.h"
+#include "session/stage.h"
 #include "design/records.h"
 
 namespace pmfir {

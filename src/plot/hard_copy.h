@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/session.h"
+#include "session/session.h"
 
 namespace pmfir {
 

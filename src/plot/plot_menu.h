@@ -9,7 +9,8 @@
 #include <span>
 #include <string>
 
-#include "app/session.h"
+#include "session/session.h"
+#include "session/stage.h"
 
 namespace pmfir {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "platform/font8x8.h"
 
 namespace pmfir {

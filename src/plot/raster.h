@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "app/session.h"
+#include "session/session.h"
 
 namespace pmfir {
 

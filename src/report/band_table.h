@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "design/records.h"
 
 namespace pmfir {

@@ -2,7 +2,7 @@
 // not converge.
 #pragma once
 
-#include "app/session.h"
+#include "session/session.h"
 
 namespace pmfir {
 

@@ -3,7 +3,8 @@
 // and the printer copy.
 #pragma once
 
-#include "app/session.h"
+#include "session/session.h"
+#include "session/stage.h"
 
 namespace pmfir {
 

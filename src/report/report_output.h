@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "platform/files.h"
 
 namespace pmfir {

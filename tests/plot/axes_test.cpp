@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "plot/plot_text.h"
 #include "plot/raster.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <utility>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "plot/raster.h"
 
 namespace pmfir::test {

@@ -1,13 +1,13 @@
-#include "spec/opening.h"
+#include "entry/opening.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
 
-#include "spec/classical.h"
-#include "spec/layout.h"
-#include "spec/special.h"
+#include "entry/classical.h"
+#include "entry/layout.h"
+#include "entry/special.h"
 
 namespace pmfir {
 

@@ -1,10 +1,10 @@
-#include "spec/special.h"
+#include "entry/special.h"
 
 #include <string_view>
 
 #include "platform/numbers.h"
-#include "spec/layout.h"
-#include "spec/opening.h"
+#include "entry/layout.h"
+#include "entry/opening.h"
 
 namespace pmfir {
 

@@ -1,7 +1,7 @@
-#include "spec/stages.h"
+#include "entry/stages.h"
 
-#include "spec/length.h"
-#include "spec/opening.h"
+#include "entry/length.h"
+#include "entry/opening.h"
 
 namespace pmfir {
 

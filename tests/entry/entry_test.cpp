@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "spec/opening.h"
-#include "spec_session.h"
+#include "entry/opening.h"
+#include "entry_session.h"
 #include "support/designs.h"
 
 namespace pmfir {

@@ -1,4 +1,4 @@
-#include "spec/layout.h"
+#include "entry/layout.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "spec/special.h"
-#include "spec_session.h"
+#include "entry/special.h"
+#include "entry_session.h"
 
 namespace pmfir {
 namespace {

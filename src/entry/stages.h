@@ -2,7 +2,8 @@
 // loop runs them.
 #pragma once
 
-#include "app/session.h"
+#include "session/session.h"
+#include "session/stage.h"
 
 namespace pmfir {
 

@@ -5,14 +5,13 @@
 
 #include <cstdint>
 
-#include "app/stage.h"
 #include "console/console.h"
 #include "design/records.h"
-#include "files/settings.h"
+#include "session/settings.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "plot/plot_state.h"
-#include "report/report_unit.h"
+#include "session/plot_state.h"
+#include "session/report_unit.h"
 
 namespace pmfir {
 

@@ -1,4 +1,4 @@
-#include "spec/length.h"
+#include "entry/length.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "platform/numbers.h"
 #include "report/band_table.h"
 #include "report/fields.h"
-#include "spec/layout.h"
+#include "entry/layout.h"
 
 namespace pmfir {
 

@@ -4,7 +4,8 @@
 // count follow from the type.
 #pragma once
 
-#include "app/session.h"
+#include "session/session.h"
+#include "session/stage.h"
 
 namespace pmfir {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "spec/length.h"
-#include "spec_session.h"
+#include "entry/length.h"
+#include "entry_session.h"
 #include "support/support.h"
 
 namespace pmfir {

@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-#include "app/session.h"
+#include "session/session.h"
+#include "session/stage.h"
 
 namespace pmfir {
 

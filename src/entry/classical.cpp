@@ -1,11 +1,11 @@
-#include "spec/classical.h"
+#include "entry/classical.h"
 
 #include <array>
 #include <span>
 #include <string_view>
 
-#include "spec/layout.h"
-#include "spec/opening.h"
+#include "entry/layout.h"
+#include "entry/opening.h"
 
 namespace pmfir {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "platform/io.h"
-#include "spec/stages.h"
+#include "entry/stages.h"
 #include "support/snapshot_rows.h"
 
 namespace pmfir::test {

@@ -3,7 +3,8 @@
 // the differentiator's slope too.
 #pragma once
 
-#include "app/session.h"
+#include "session/session.h"
+#include "session/stage.h"
 
 namespace pmfir {
 

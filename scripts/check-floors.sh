@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Fails when an #include in src/ reaches up a floor. The floors, from the
+# ground up:
+#   design, platform          the engine and the platform layer (independent)
+#   console                   on platform
+#   session                   the run's records, on console and design
+#   report, files, plot, entry  the subsystems, on session
+#   app                       the stage loop, on everything
+# Among the subsystems, plot and entry may use report (the band table and the
+# printer-failure notice); no other sideways include is allowed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+declare -A allowed=(
+    [design]="design"
+    [platform]="platform"
+    [console]="console platform"
+    [session]="session console design platform"
+    [report]="report session console design platform"
+    [files]="files session console design platform"
+    [plot]="plot report session console design platform"
+    [entry]="entry report session console design platform"
+    [app]="app entry report files plot session console design platform"
+)
+status=0
+for floor in "${!allowed[@]}"; do
+    [ -d "src/$floor" ] || continue
+    while IFS= read -r hit; do
+        file=${hit%%:*}
+        target=$(sed -E 's/.*#[[:space:]]*include[[:space:]]+"([a-z_]+)\/.*/\1/' <<<"$hit")
+        if ! grep -qw -- "$target" <<<"${allowed[$floor]}"; then
+            echo "floor check: $file includes $target/ from $floor/: ${hit#*:}" >&2
+            status=1
+        fi
+    done < <(grep -rn -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' "src/$floor" || true)
+done
+for dir in src/*/; do
+    name=$(basename "$dir")
+    [ -n "${allowed[$name]+x}" ] || { echo "floor check: src/$name/ is no known floor" >&2; status=1; }
+done
+exit $status
