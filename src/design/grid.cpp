@@ -14,13 +14,13 @@ std::int32_t design_length(const FilterSpec& spec) {
 }
 
 float desired_value(const FilterSpec& spec, float f, std::int32_t b, std::int32_t kind) {
-    if (kind == 2) return spec.values[b] * f;
+    if (kind == RESPONSE_DIFFERENTIATOR) return spec.values[b] * f;
     return spec.values[b];
 }
 
 float weight_value(const FilterSpec& spec, float f, std::int32_t b, std::int32_t kind) {
-    if (kind == 3) return 1.0f;
-    if (kind == 2) {
+    if (kind == RESPONSE_HILBERT) return 1.0f;
+    if (kind == RESPONSE_DIFFERENTIATOR) {
         if (spec.values[b] < SLOPE_THRESHOLD) return spec.ripples[b];
         return spec.ripples[b] / f;
     }
@@ -38,7 +38,7 @@ DenseGrid build_at_density(const FilterSpec& spec, std::int32_t density) {
     const std::int32_t bands = design_band_count(spec);
     const std::int32_t kind = spec.response_kind;
 
-    g.antisymmetric = (kind == 2 || kind == 3) ? 1 : 0;
+    g.antisymmetric = (kind == RESPONSE_DIFFERENTIATOR || kind == RESPONSE_HILBERT) ? 1 : 0;
     g.odd_length = n - 2 * (n / 2);
     g.r = n / 2;
     if (g.odd_length == 1 && g.antisymmetric == 0) g.r += 1;

@@ -189,12 +189,12 @@ bool recover_impulse_response(const DenseGrid& grid, const ExchangeResult& excha
 
     const std::int32_t half = (n + 1) / 2;
     result.half_length = half;
-    const bool antisymmetric = kind == 2 || kind == 3;
+    const bool antisymmetric = kind == RESPONSE_DIFFERENTIATOR || kind == RESPONSE_HILBERT;
     if (antisymmetric && n % 2 == 1) H[half] = 0.0f;
 
     // The differentiator was designed for the slope times the normalised
     // frequency; the sampling frequency turns it into the slope per kilohertz.
-    const float scale = kind == 2 ? spec.sampling_khz : 1.0f;
+    const float scale = kind == RESPONSE_DIFFERENTIATOR ? spec.sampling_khz : 1.0f;
     auto& h = result.coefficients;
     h.fill(0.0f);
     for (std::int32_t i = 1; i <= half; ++i) {

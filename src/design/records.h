@@ -18,6 +18,11 @@ enum FilterType : std::int32_t {
     HILBERT_TRANSFORMER = 7,
 };
 
+// FilterSpec::response_kind: the shape of the desired response.
+constexpr std::int32_t RESPONSE_PIECEWISE_CONSTANT = 1;  // gains in bands
+constexpr std::int32_t RESPONSE_DIFFERENTIATOR = 2;      // slope times frequency
+constexpr std::int32_t RESPONSE_HILBERT = 3;             // constant, antisymmetric
+
 constexpr int MAX_BANDS = 10;
 constexpr int MAX_EDGES = 20;
 constexpr int LENGTH_MIN = 3;
@@ -34,7 +39,7 @@ struct FilterSpec {
     std::int32_t type = 0;
     float sampling_khz = 0.0f;
     float nyquist_khz = 0.0f;
-    std::int32_t response_kind = 1;  // 1 piecewise-constant, 2 differentiator, 3 Hilbert
+    std::int32_t response_kind = RESPONSE_PIECEWISE_CONSTANT;
     std::int32_t band_count = 0;
     std::int32_t edge_count = 0;
     std::array<float, MAX_EDGES + 1> edges{};   // [1..edge_count], kHz

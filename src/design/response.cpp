@@ -39,7 +39,7 @@ float amplitude_response(float omega, const std::array<float, LENGTH_MAX + 1>& h
                          std::int32_t kind) {
     if (n < 1) return 0.0f;
     n = std::min(n, LENGTH_MAX);
-    const bool antisymmetric = kind == 2 || kind == 3;
+    const bool antisymmetric = kind == RESPONSE_DIFFERENTIATOR || kind == RESPONSE_HILBERT;
     const bool odd = n % 2 == 1;
     const std::int32_t mid = (n + 2) / 2;
 
@@ -67,7 +67,7 @@ void evaluate_response_table(const FilterSpec& spec, DesignResult& result, doubl
 void measure_band_deviation(const FilterSpec& spec, DesignResult& result, double pi) {
     const float fs = spec.sampling_khz;
     const std::int32_t bands = std::clamp(spec.band_count, 0, MAX_BANDS);
-    const bool differentiator = spec.response_kind == 2;
+    const bool differentiator = spec.response_kind == RESPONSE_DIFFERENTIATOR;
     const double two_pi = 2.0 * pi;
 
     for (std::int32_t b = 1; b <= bands; ++b) {

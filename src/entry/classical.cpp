@@ -92,7 +92,7 @@ Stage enter_two_band_spec(Session& session) {
     const bool lowpass = spec.type == LOWPASS;
     spec.band_count = 2;
     spec.edge_count = 4;
-    spec.response_kind = 1;
+    spec.response_kind = RESPONSE_PIECEWISE_CONSTANT;
     spec.edges[1] = 0.0f;
     spec.edges[4] = spec.nyquist_khz;
     spec.values[1] = lowpass ? 1.0f : 0.0f;
@@ -106,7 +106,7 @@ Stage enter_three_band_spec(Session& session) {
     const bool bandpass = spec.type == BANDPASS;
     spec.band_count = 3;
     spec.edge_count = 6;
-    spec.response_kind = 1;
+    spec.response_kind = RESPONSE_PIECEWISE_CONSTANT;
     spec.values[1] = static_cast<float>(spec.type - 3);
     spec.values[2] = static_cast<float>(4 - spec.type);
     spec.values[3] = spec.values[1];

@@ -111,7 +111,7 @@ constexpr const char* EVEN_LENGTH_NOTE = "     *NOTE: FILTER LENGTH MUST BE EVEN
 // The note on the length the current record calls for, or none.
 const char* length_note(const FilterSpec& spec) {
     const std::int32_t bands = std::clamp<std::int32_t>(spec.band_count, 1, MAX_BANDS);
-    if (spec.response_kind == 1) return spec.values[bands] != 0.0f ? ODD_LENGTH_NOTE : nullptr;
+    if (spec.response_kind == RESPONSE_PIECEWISE_CONSTANT) return spec.values[bands] != 0.0f ? ODD_LENGTH_NOTE : nullptr;
     return spec.edges[2] == spec.nyquist_khz ? EVEN_LENGTH_NOTE : nullptr;
 }
 
@@ -149,8 +149,8 @@ void show_desired_filter(Session& session) {
 
 LengthEstimate compute_length_estimate(const FilterSpec& spec) {
     switch (spec.response_kind) {
-    case 2: return estimate_differentiator(spec);
-    case 3: return estimate_hilbert(spec);
+    case RESPONSE_DIFFERENTIATOR: return estimate_differentiator(spec);
+    case RESPONSE_HILBERT: return estimate_hilbert(spec);
     default: return estimate_piecewise_constant(spec);
     }
 }

@@ -65,7 +65,7 @@ bool all_gains_equal(const FilterSpec& spec) {
 Stage enter_multiband_spec(Session& session) {
     Console& c = session.console;
     FilterSpec& spec = session.spec;
-    spec.response_kind = 1;
+    spec.response_kind = RESPONSE_PIECEWISE_CONSTANT;
     show_restart_hint(c);
 
     for (;;) {
@@ -131,7 +131,7 @@ Stage enter_differentiator_spec(Session& session) {
     Console& c = session.console;
     FilterSpec& spec = session.spec;
     const float nyquist = spec.nyquist_khz;
-    spec.response_kind = 2;
+    spec.response_kind = RESPONSE_DIFFERENTIATOR;
     spec.band_count = 1;
     spec.edge_count = 2;
 
@@ -168,7 +168,7 @@ Stage enter_hilbert_spec(Session& session) {
     const float nyquist = spec.nyquist_khz;
     spec.band_count = 1;
     spec.edge_count = 2;
-    spec.response_kind = 3;
+    spec.response_kind = RESPONSE_HILBERT;
     spec.values[1] = 1.0f;
 
     show_cutoff_header(c);

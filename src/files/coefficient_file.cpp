@@ -362,7 +362,7 @@ FileReadOutcome parse_coefficient_file(std::string_view contents, FilterSpec& sp
     if (!in.integer(spec.type, "FILTER TYPE")) return refused();
     if (!in.in_range(spec.type, LOWPASS, HILBERT_TRANSFORMER, "FILTER TYPE")) return refused();
     if (!in.integer(spec.response_kind, "RESPONSE KIND")) return refused();
-    if (!in.in_range(spec.response_kind, 1, 3, "RESPONSE KIND")) return refused();
+    if (!in.in_range(spec.response_kind, RESPONSE_PIECEWISE_CONSTANT, RESPONSE_HILBERT, "RESPONSE KIND")) return refused();
     if (!in.integer(result.function_count, "FUNCTION COUNT")) return refused();
     if (!in.integer(result.antisymmetric, "SYMMETRY FLAG")) return refused();
     if (!in.integer(result.odd_length, "ODD LENGTH FLAG")) return refused();

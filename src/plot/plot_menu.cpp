@@ -78,17 +78,17 @@ void show_menu(Console& c) {
 float point_bound(const FilterSpec& spec, std::int32_t option, float f, float fallback, bool upper) {
     float u = fallback;
     switch (spec.response_kind) {
-    case 3:
+    case RESPONSE_HILBERT:
         if (spec.edges[1] <= f && f <= spec.edges[2]) {
             u = upper ? spec.values[1] + spec.ripples[1] : spec.values[1] - spec.ripples[1];
         }
         break;
-    case 2:
+    case RESPONSE_DIFFERENTIATOR:
         if (spec.edges[1] <= f && f <= spec.edges[2]) {
             u = upper ? (spec.ripples[1] + 1.0f) * spec.values[1] * f : (1.0f - spec.ripples[1]) * spec.values[1] * f;
         }
         break;
-    case 1: {
+    case RESPONSE_PIECEWISE_CONSTANT: {
         const BandLookup band = find_band(spec, f);
         if (band.found) u = upper ? band.value + band.ripple : band.value - band.ripple;
         break;

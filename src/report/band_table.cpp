@@ -15,8 +15,6 @@ namespace {
 // Eight 4-character pieces; type t (1 to 4) is named by pieces 2t-1 and 2t.
 constexpr std::string_view TYPE_NAME_TABLE = " LOWPASSHIGHPASSBANDPASSBANDSTOP";
 
-constexpr int RESPONSE_DIFFERENTIATOR = 2;
-constexpr int RESPONSE_HILBERT = 3;
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 

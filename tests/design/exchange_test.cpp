@@ -121,7 +121,7 @@ TEST(RemezExchange, FinalReferenceAlternatesWithTheDeviationAndBoundsTheError) {
         DesignResult result;
         FilterSpec restored = spec;
         recover_impulse_response(g, ex, restored, result);
-        const float scale = spec.response_kind == 2 ? spec.sampling_khz : 1.0f;
+        const float scale = spec.response_kind == RESPONSE_DIFFERENTIATOR ? spec.sampling_khz : 1.0f;
         const double delta = ex.deviation;
         // At the reference: +-delta, alternating, the first with sign nu.
         for (std::int32_t i = 1; i <= g.r + 1; ++i) {

@@ -47,7 +47,7 @@ Design design(FilterSpec spec, AbscissaMapping mode = AbscissaMapping::AUTO) {
 // polynomial over the grid, relative to the largest amplitude there.
 double polynomial_mismatch(const Design& d) {
     const DenseGrid& g = d.grid;
-    const float scale = d.spec.response_kind == 2 ? d.spec.sampling_khz : 1.0f;
+    const float scale = d.spec.response_kind == RESPONSE_DIFFERENTIATOR ? d.spec.sampling_khz : 1.0f;
     double worst = 0;
     double largest = 0;
     for (std::int32_t j = 1; j <= g.npoints; ++j) {

@@ -121,7 +121,7 @@ TEST(ClassicalEntry, PromptsInOrderFillTheRecord) {
         for (std::size_t k = 0; k < c.prompts.size(); ++k) EXPECT_EQ(t.tail(k + 1, 1), Rows{c.prompts[k]});
 
         const FilterSpec& spec = t.s.spec;
-        EXPECT_EQ(spec.response_kind, 1);
+        EXPECT_EQ(spec.response_kind, RESPONSE_PIECEWISE_CONSTANT);
         EXPECT_EQ(spec.band_count, static_cast<std::int32_t>(c.values.size()));
         EXPECT_EQ(spec.edge_count, static_cast<std::int32_t>(c.edges.size()));
         for (std::size_t i = 0; i < c.edges.size(); ++i) EXPECT_EQ(spec.edges[i + 1], c.edges[i]) << "edge " << i + 1;

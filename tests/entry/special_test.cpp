@@ -30,7 +30,7 @@ TEST(MultibandEntry, TwoBandsAtEightKilohertz) {
                     Stage::EstimateLength),
               Stage::EstimateLength);
     const FilterSpec& spec = t.s.spec;
-    EXPECT_EQ(spec.response_kind, 1);
+    EXPECT_EQ(spec.response_kind, RESPONSE_PIECEWISE_CONSTANT);
     EXPECT_EQ(spec.band_count, 2);
     EXPECT_EQ(spec.edge_count, 4);
     const std::vector<float> edges = {0, 1, 1.2f, 4};
@@ -203,7 +203,7 @@ TEST(DifferentiatorEntry, ValuesAndTheirRejections) {
                     Stage::EstimateLength),
               Stage::EstimateLength);
     const FilterSpec& spec = t.s.spec;
-    EXPECT_EQ(spec.response_kind, 2);
+    EXPECT_EQ(spec.response_kind, RESPONSE_DIFFERENTIATOR);
     EXPECT_EQ(spec.band_count, 1);
     EXPECT_EQ(spec.edge_count, 2);
     EXPECT_EQ(spec.edges[1], 0.0f);
@@ -234,7 +234,7 @@ TEST(HilbertEntry, LowerEdgeAtZeroRestartsWithTheDcNote) {
     EXPECT_EQ(t.run({"10", "0", "5", "0.1", "0.1", "5", "0.5", ".01"}, Stage::SpecOpening, Stage::EstimateLength),
               Stage::EstimateLength);
     const FilterSpec& spec = t.s.spec;
-    EXPECT_EQ(spec.response_kind, 3);
+    EXPECT_EQ(spec.response_kind, RESPONSE_HILBERT);
     EXPECT_EQ(spec.band_count, 1);
     EXPECT_EQ(spec.edge_count, 2);
     EXPECT_EQ(spec.values[1], 1.0f);

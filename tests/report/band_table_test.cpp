@@ -205,7 +205,7 @@ TEST(BandTable, PrinterCopyHasNoHeadAndEveryLineIsCrLfAndText) {
 TEST(BandTable, SamplingFrequencyTooWideForItsField) {
     auto s = make_session();
     s->spec.type = HILBERT_TRANSFORMER;
-    s->spec.response_kind = 3;
+    s->spec.response_kind = RESPONSE_HILBERT;
     s->spec.length = 31;
     s->spec.sampling_khz = 10000.0f;
     s->spec.band_count = 0;
