@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/signals.h"
 
 namespace pmfir {
 
@@ -90,8 +91,5 @@ ConsoleIO open_console_io();
 // Restores the terminal (modes, cursor, attributes, main screen). Safe to
 // call more than once.
 void close_console_io(ConsoleIO& io);
-
-// Set by a terminating signal (SIGINT, SIGTERM, SIGHUP); 0 when none came.
-int terminating_signal();
 
 }  // namespace pmfir

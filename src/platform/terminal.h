@@ -1,7 +1,7 @@
 // The interactive terminal presentation: what each cell of the model looks
 // like, and the escape sequences that bring a terminal from its last frame to
 // the current model. Rendering is pure (state in, bytes out) so that it can be
-// checked without a terminal; io.cpp owns the device, its modes and signals.
+// checked without a terminal; io.cpp owns the device and its modes, signals.cpp the signals.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,116 @@
+// The line editor every console input goes through: bytes are echoed into
+// the model as they are typed, Backspace erases, Enter ends the line.
+#include "platform/io_parts.h"
+#include "platform/signals.h"
+
+namespace pmfir {
+
+namespace {
+
+constexpr unsigned char CTRL_C = 0x03;
+constexpr unsigned char CTRL_D = 0x04;
+constexpr unsigned char BACKSPACE = 0x08;
+constexpr unsigned char DELETE = 0x7F;
+
+// Takes back the echo of the last character of the line. The echo may have
+// wrapped onto the next row; then the character stands in the last column of
+// the row above.
+void erase_last(ScreenModel& screen, std::string& line) {
+    if (line.empty()) return;
+    line.pop_back();
+    TextScreen& text = screen.text;
+    if (text.col > 0) {
+        tty_write(screen, '\b');
+        tty_put_glyph(screen, ' ');
+        tty_write(screen, '\b');
+    } else if (text.row > 0) {
+        const int row = text.row - 1;
+        move_cursor(screen, row, SCREEN_COLS - 1);
+        tty_put_glyph(screen, ' ');
+        move_cursor(screen, row, SCREEN_COLS - 1);
+    }
+    // In row 0, column 0 the character has scrolled off the screen.
+}
+
+void end_line(ScreenModel& screen) {
+    tty_write(screen, '\r');
+    tty_write(screen, '\n');
+}
+
+// Waits for more input bytes (or a signal) and appends them to in_buffer;
+// sets in_eof at end of input. Returns false when a terminating signal came.
+bool fill_buffer(ConsoleIO& io, const ScreenModel& screen) {
+    if (io.input == InputKind::Script) {
+        if (io.script_pos < io.script.size()) {
+            io.in_buffer = io.script[io.script_pos++];
+            io.in_buffer += '\n';
+        } else {
+            io.in_eof = true;
+        }
+        return true;
+    }
+    for (;;) {
+        if (terminating_signal() != 0) return false;
+        // The echo of what was typed so far is shown before waiting again.
+        if (io.presentation == PresentationKind::Terminal) redraw_terminal(io, screen);
+        switch (wait_for_input(io, -1)) {
+        case InputWait::Bytes:
+            if (io.input == InputKind::Terminal && io.terminal && io.terminal->replies_pending)
+                take_late_replies(io, *io.terminal);
+            return true;
+        case InputWait::Ended: return true;
+        case InputWait::Woken:
+        case InputWait::TimedOut: continue;
+        }
+    }
+}
+
+}  // namespace
+
+LineRead platform_read_line(ConsoleIO& io, ScreenModel& screen, std::string& line) {
+    line.clear();
+    if (terminating_signal() != 0) return LineRead::EndOfInput;
+    present_at_wait(io, screen);
+
+    const bool terminal = io.input == InputKind::Terminal;
+    bool got_bytes = false;  // a last line without a line end still counts
+    for (;;) {
+        std::size_t i = 0;
+        while (i < io.in_buffer.size()) {
+            const auto b = static_cast<unsigned char>(io.in_buffer[i++]);
+            if (io.after_cr) {
+                io.after_cr = false;
+                if (b == '\n' && !terminal) continue;
+            }
+            if (b == '\r' || b == '\n') {
+                io.after_cr = b == '\r';
+                io.in_buffer.erase(0, i);
+                end_line(screen);
+                return LineRead::Line;
+            }
+            if (terminal && (b == CTRL_C || (b == CTRL_D && line.empty()))) {
+                io.in_buffer.clear();
+                io.in_eof = true;
+                return LineRead::EndOfInput;
+            }
+            got_bytes = true;
+            if (b == BACKSPACE || b == DELETE) {
+                erase_last(screen, line);
+            } else {
+                line.push_back(static_cast<char>(b));
+                tty_put_glyph(screen, b);
+            }
+        }
+        io.in_buffer.clear();
+        if (io.in_eof) {
+            if (got_bytes) {
+                end_line(screen);
+                return LineRead::Line;
+            }
+            return LineRead::EndOfInput;
+        }
+        if (!fill_buffer(io, screen)) return LineRead::EndOfInput;
+    }
+}
+
+}  // namespace pmfir

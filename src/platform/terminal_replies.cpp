@@ -1,0 +1,78 @@
+// The terminal's replies to TERMINAL_QUERIES. They arrive on the input, among
+// whatever the user types; they are taken out and every other byte is kept.
+#include <chrono>
+
+#include "platform/io_parts.h"
+#include "platform/signals.h"
+#include "platform/sixel.h"
+
+namespace pmfir {
+
+namespace {
+
+constexpr int REPLY_WAIT_MS = 200;      // for the replies at start
+constexpr int LATE_REPLY_WAIT_MS = 50;  // for the rest of a reply cut in two
+
+// Waits up to `ms` milliseconds for input bytes and appends them to
+// in_buffer. False when none came: the time is up, a terminating signal came
+// or the input ended (in_eof is set then).
+bool read_more(ConsoleIO& io, int ms) {
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (terminating_signal() != 0) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0) return false;
+        switch (wait_for_input(io, static_cast<int>(left))) {
+        case InputWait::Bytes: return true;
+        case InputWait::Woken: continue;
+        case InputWait::TimedOut:
+        case InputWait::Ended: return false;
+        }
+    }
+}
+
+// Takes the complete replies out of in_buffer and notes what they say.
+// Returns DeviceAttributes once that reply (the last one asked for) is in,
+// Partial when the bytes end inside what may be the start of a reply, else
+// None.
+ReplyKind take_replies(ConsoleIO& io, TerminalState& t) {
+    for (;;) {
+        const TerminalReply reply = find_terminal_reply(io.in_buffer);
+        if (reply.kind == ReplyKind::None || reply.kind == ReplyKind::Partial) return reply.kind;
+        io.in_buffer.erase(reply.begin, reply.end - reply.begin);
+        if (reply.kind == ReplyKind::CellSize) {
+            t.reply_cell_width = reply.cell_width;
+            t.reply_cell_height = reply.cell_height;
+            continue;
+        }
+        t.sixel_supported = reply.sixel;
+        t.replies_pending = false;
+        return ReplyKind::DeviceAttributes;
+    }
+}
+
+}  // namespace
+
+void query_terminal(ConsoleIO& io, TerminalState& t) {
+    write_all(io.out_fd, TERMINAL_QUERIES);
+    t.replies_pending = true;
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + std::chrono::milliseconds(REPLY_WAIT_MS);
+    while (take_replies(io, t) != ReplyKind::DeviceAttributes) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0 || !read_more(io, static_cast<int>(left))) return;
+    }
+}
+
+void take_late_replies(ConsoleIO& io, TerminalState& t) {
+    const bool sixel = t.sixel_supported;
+    const int width = t.reply_cell_width;
+    const int height = t.reply_cell_height;
+    while (take_replies(io, t) == ReplyKind::Partial && read_more(io, LATE_REPLY_WAIT_MS)) {
+    }
+    if (t.sixel_supported != sixel || t.reply_cell_width != width || t.reply_cell_height != height)
+        invalidate_terminal_frame(t);
+}
+
+}  // namespace pmfir
