@@ -8,8 +8,10 @@
 #include "files/package_link.h"
 #include "platform/numbers.h"
 #include "plot/plot_menu.h"
+#include "entry/final_check.h"
+#include "entry/length.h"
+#include "entry/opening.h"
 #include "report/design_report.h"
-#include "entry/stages.h"
 
 namespace pmfir {
 
@@ -110,17 +112,19 @@ Stage run(Session& session, Stage stage) {
     case Stage::LeaveToSelection: return leave(session, BATCH_RETURN_TO_SELECTION);
     case Stage::Quit: return leave(session, BATCH_QUIT);
 
-    case Stage::SpecOpening:
-    case Stage::EntryStart:
-    case Stage::FinalCheck:
-    case Stage::EstimateLength:
-    case Stage::EnterLength:
-    case Stage::ChangeLength:
-    case Stage::Design: return run_spec_stage(session, stage);
+    case Stage::SpecOpening: return spec_opening(session);
+    case Stage::EntryStart: return entry_start(session);
+    case Stage::FinalCheck: return final_spec_check(session);
+    case Stage::EstimateLength: return estimate_length(session);
+    case Stage::EnterLength: return enter_length(session, LengthMode::FIRST_PASS);
+    case Stage::ChangeLength: return enter_length(session, LengthMode::CHANGE_LENGTH);
+    case Stage::Design: return run_design(session);
 
     case Stage::Quantize: return request_quantization(session);
     case Stage::Evaluate: return evaluate_design(session);
     case Stage::Report: return report_designed_filter(session);
+    case Stage::SpecTest: return test_specifications(session);
+    case Stage::PrinterOffer: return offer_printer_copy(session);
     case Stage::PostDesignMenu: return post_design_menu(session);
     case Stage::FullReport: return show_full_report(session);
     case Stage::PlotMenu: return plot_menu(session);

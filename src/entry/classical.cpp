@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "entry/layout.h"
-#include "entry/opening.h"
+#include "entry/checked_reads.h"
 
 namespace pmfir {
 

@@ -4,7 +4,7 @@
 
 #include "platform/numbers.h"
 #include "entry/layout.h"
-#include "entry/opening.h"
+#include "entry/checked_reads.h"
 
 namespace pmfir {
 

@@ -70,7 +70,7 @@ Stage report_designed_filter(Session& session) {
     move_cursor(c, 1, 0);
     designed_title(session);
     print_band_table(session, BandTableMode::DESIGNED, session.result.band_deviation);
-    return test_specifications(session);
+    return Stage::SpecTest;
 }
 
 Stage show_full_report(Session& session) {
@@ -128,7 +128,7 @@ Stage show_full_report(Session& session) {
     }
     designed_title(session);
     print_band_table(session, BandTableMode::DESIGNED, result.band_deviation);
-    return test_specifications(session);
+    return Stage::SpecTest;
 }
 
 bool satisfies_specifications(const FilterSpec& spec, const DesignResult& result) {
@@ -163,7 +163,7 @@ Stage test_specifications(Session& session) {
         if (c.end_of_input) return Stage::Exit;
         return Stage::PostDesignMenu;
     }
-    return offer_printer_copy(session);
+    return Stage::PrinterOffer;
 }
 
 Stage offer_printer_copy(Session& session) {
@@ -182,7 +182,7 @@ Stage offer_printer_copy(Session& session) {
         return Stage::PostDesignMenu;
     }
     set_screen_mode(c, 0);
-    return show_full_report(session);
+    return Stage::FullReport;
 }
 
 }  // namespace pmfir

@@ -14,26 +14,27 @@ namespace pmfir {
 Stage evaluate_design(Session& session);
 
 // After a design or a loaded one: the characteristics of the designed filter
-// on a cleared screen, the specification test and the printer offer. Leads to
-// the post-design menu.
+// on a cleared screen. Leads to the specification test.
 Stage report_designed_filter(Session& session);
 
 // The full report to the current ReportUnit: the framed header, the impulse
 // response listing (paged on the screen), the characteristics of the designed
-// filter, the specification test, and then on the screen the printer offer,
-// on the printer the end of the copy. Leads to the post-design menu.
+// filter. Leads to the specification test, which offers the printer after a
+// report on the screen and ends the copy after one on the printer.
 Stage show_full_report(Session& session);
 
 // True when every band's measured deviation is within its nominal ripple (a
 // deviation equal to the ripple passes; one that is not a number fails).
 bool satisfies_specifications(const FilterSpec& spec, const DesignResult& result);
 
-// The specification test with its warning line; then the end of a printer
-// copy, or the printer offer on the screen. Leads to the post-design menu.
+// The specification test with its warning line. On the printer it ends the
+// copy and leads to the post-design menu; on the screen it leads to the
+// printer offer.
 Stage test_specifications(Session& session);
 
-// "DO YOU WANT RESULTS SENT TO LINE PRINTER ?": Y (or y) prints the full
-// report; any other answer leads straight to the post-design menu. A printer
+// "DO YOU WANT RESULTS SENT TO LINE PRINTER ?": Y (or y) starts the printer
+// copy, clears the screen and leads to the full report, which then goes to the
+// printer; any other answer leads straight to the post-design menu. A printer
 // that cannot be opened is reported on the console, and the dialogue goes on
 // at the post-design menu.
 Stage offer_printer_copy(Session& session);

@@ -11,10 +11,27 @@
 
 #include "session/session.h"
 #include "platform/io.h"
-#include "entry/stages.h"
+#include "entry/final_check.h"
+#include "entry/length.h"
+#include "entry/opening.h"
 #include "support/snapshot_rows.h"
 
 namespace pmfir::test {
+
+// Runs one stage of specification entry, length entry and design as the main
+// loop runs it; false (the stage unchanged) for a stage of another floor.
+inline bool run_entry_stage(Session& s, Stage& stage) {
+    switch (stage) {
+    case Stage::SpecOpening: stage = spec_opening(s); return true;
+    case Stage::EntryStart: stage = entry_start(s); return true;
+    case Stage::FinalCheck: stage = final_spec_check(s); return true;
+    case Stage::EstimateLength: stage = estimate_length(s); return true;
+    case Stage::EnterLength: stage = enter_length(s, LengthMode::FIRST_PASS); return true;
+    case Stage::ChangeLength: stage = enter_length(s, LengthMode::CHANGE_LENGTH); return true;
+    case Stage::Design: stage = run_design(s); return true;
+    default: return false;
+    }
+}
 
 struct SpecSession {
     Session s;
@@ -38,8 +55,7 @@ struct SpecSession {
         io.captured.clear();
         Stage stage = from;
         int guard = 0;
-        while (is_spec_stage(stage) && stage != stop && ++guard < 1000) {
-            stage = run_spec_stage(s, stage);
+        while (stage != stop && ++guard < 1000 && run_entry_stage(s, stage)) {
             if (s.console.end_of_input) {
                 EXPECT_EQ(stage, Stage::Exit) << "a stage went on after the input ended";
                 stage = Stage::Exit;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/opening.h"
+#include "entry/final_check.h"
 #include "entry_session.h"
 #include "support/designs.h"
 

@@ -120,7 +120,8 @@ TEST(FullReport, ListingPagesOnTheScreen) {
         input.push_back("n");  // the printer question
         t.type(input);
 
-        EXPECT_EQ(show_full_report(*t.s), Stage::PostDesignMenu);
+        EXPECT_EQ(show_full_report(*t.s), Stage::SpecTest);
+        EXPECT_EQ(test::run_report_stages(*t.s, Stage::SpecTest), Stage::PostDesignMenu);
         EXPECT_EQ(t.unread(), 0u);
         ASSERT_EQ(t.screens().size(), c.pauses.size() + 1);
 
@@ -225,7 +226,9 @@ TEST(SpecificationTest, WarningLineAfterTheTableAndThePrinterQuestion) {
         lowpass(*t.s, 11);
         t.s->result.band_deviation[1] = c.dev1;
         t.type({"n"});
-        EXPECT_EQ(report_designed_filter(*t.s), Stage::PostDesignMenu);
+        EXPECT_EQ(report_designed_filter(*t.s), Stage::SpecTest);
+        EXPECT_EQ(test_specifications(*t.s), Stage::PrinterOffer);
+        EXPECT_EQ(offer_printer_copy(*t.s), Stage::PostDesignMenu);
         ASSERT_EQ(t.screens().size(), 1u);
         const std::vector<std::string> rows = snapshot_rows(t.screens()[0]);
         EXPECT_EQ(rows[3], blanks(12) + "*** CHARACTERISTICS OF DESIGNED FILTER ***");
@@ -260,7 +263,7 @@ TEST(PrinterOffer, OnlyAnAnswerStartingWithYPrints) {
         ReportSession t;
         reference_lowpass_31(*t.s);
         t.type({answer});
-        EXPECT_EQ(offer_printer_copy(*t.s), Stage::PostDesignMenu) << "'" << answer << "'";
+        EXPECT_EQ(test::run_report_stages(*t.s, Stage::PrinterOffer), Stage::PostDesignMenu) << "'" << answer << "'";
         EXPECT_EQ(t.has_prn(), prints) << "'" << answer << "'";
         if (prints) {
             EXPECT_EQ(t.prn().substr(0, 3), "\r\n\f") << "'" << answer << "'";
@@ -275,7 +278,8 @@ TEST(PrinterCopy, BytesOfTheReferenceLowpass31) {
     ReportSession t;
     reference_lowpass_31(*t.s);
     t.type({"y"});
-    EXPECT_EQ(offer_printer_copy(*t.s), Stage::PostDesignMenu);
+    EXPECT_EQ(offer_printer_copy(*t.s), Stage::FullReport);
+    EXPECT_EQ(test::run_report_stages(*t.s, Stage::FullReport), Stage::PostDesignMenu);
     EXPECT_EQ(t.prn(), test::read_file(test::data_path("report/lowpass_31_copy.prn")));
     // The screen was cleared for the copy; the blinking line of the failed
     // test was painted back to normal there.
@@ -285,7 +289,7 @@ TEST(PrinterCopy, BytesOfTheReferenceLowpass31) {
 
     // A second copy adds to the first, as pages add up on a printer.
     t.type({"y"});
-    offer_printer_copy(*t.s);
+    test::run_report_stages(*t.s, Stage::PrinterOffer);
     const std::string one = test::read_file(test::data_path("report/lowpass_31_copy.prn"));
     EXPECT_EQ(t.prn(), one + one);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/design_report.h"
 #include "session/session.h"
 #include "platform/io.h"
 
@@ -34,6 +35,21 @@ inline std::unique_ptr<Session> make_printer_session() {
     s->unit = ReportUnit::PRINTER;
     s->printer.is_open = true;
     return s;
+}
+
+// Runs the report's stages from `stage` as the main loop runs them (the
+// report, the specification test, the printer offer, the full report) and
+// returns the first stage that leads out of them.
+inline Stage run_report_stages(Session& s, Stage stage) {
+    for (;;) {
+        switch (stage) {
+        case Stage::Report: stage = report_designed_filter(s); break;
+        case Stage::SpecTest: stage = test_specifications(s); break;
+        case Stage::PrinterOffer: stage = offer_printer_copy(s); break;
+        case Stage::FullReport: stage = show_full_report(s); break;
+        default: return stage;
+        }
+    }
 }
 
 }  // namespace pmfir::test
