@@ -42,7 +42,7 @@ Stage show_banner(Session& session) {
     std::string title = session.settings.title.substr(0, TITLE_WIDTH);
     title.resize(TITLE_WIDTH, ' ');
 
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     empty_lines(c, 3);
     write_record(c, " " + std::string(14, ' ') + "  ** Quenbrook **");
     empty_lines(c, 1);
@@ -60,7 +60,7 @@ Stage show_banner(Session& session) {
 
 Stage main_menu(Session& session) {
     Console& c = session.console;
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     empty_lines(c, 1);
     write_record(c, "     ***  PARKS-McCLELLAN MAIN MENU  ***");
     empty_lines(c, 1);
@@ -99,8 +99,8 @@ Stage main_menu_stage(std::int32_t choice) {
 
 Stage leave(Session& session, int mode) {
     if (!leave_program(session, mode)) return Stage::Exit;
-    set_screen_mode(session.console, 0);
-    session.exit_status = 0;
+    set_screen_mode(session.console, TEXT_SCREEN);
+    session.exit_status = EXIT_STATUS_MENU_EXIT;
     return Stage::Exit;
 }
 
@@ -140,7 +140,7 @@ int main_loop(Session& session) {
     for (;;) {
         if (session.console.end_of_input && session.fatal_message.empty()) {
             session.fatal_message = END_OF_INPUT_MESSAGE;
-            session.exit_status = 3;
+            session.exit_status = EXIT_STATUS_END_OF_INPUT;
         }
         if (!session.fatal_message.empty() || stage == Stage::Exit) break;
         stage = run(session, stage);

@@ -17,7 +17,8 @@ Stage start_up(Session& session);
 Stage run(Session& session, Stage stage);
 
 // Runs the whole program on the session: start-up, then stages until Exit.
-// After every stage an end of console input ends the run with exit status 3.
+// After every stage an end of console input ends the run with
+// EXIT_STATUS_END_OF_INPUT.
 // Returns the exit status (Session::exit_status).
 int main_loop(Session& session);
 

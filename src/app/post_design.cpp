@@ -9,7 +9,7 @@ namespace pmfir {
 
 Stage post_design_menu(Session& session) {
     Console& c = session.console;
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     // The plots read the edges through the edge count.
     session.spec.edge_count = 2 * std::clamp<std::int32_t>(session.spec.band_count, 0, MAX_BANDS);
     session.unit = ReportUnit::CONSOLE;

@@ -10,16 +10,16 @@ Stage request_quantization(Session& session) {
     Console& c = session.console;
     std::int32_t bits = 0;
     for (;;) {
-        write_record(c, " ", true);
+        write_record(c, " ", RecordEnd::LEAVE_OPEN);
         paint_line(c, STYLE_NORMAL);
-        write_record(c, "NUMBER OF BITS FOR QUANTIZATION (4-16) =", true);
+        write_record(c, "NUMBER OF BITS FOR QUANTIZATION (4-16) =", RecordEnd::LEAVE_OPEN);
         // The prompt of one blank: the answer follows the text after a blank.
         bits = to_int32(read_real(c, " \\", "quantize.bits"));
         if (c.end_of_input) return Stage::Exit;
         if (bits >= QUANTIZATION_BITS_MIN && bits <= QUANTIZATION_BITS_MAX) break;
         write_record(c, " NUMBER OUT OF RANGE, RE-ENTER");
     }
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     show_working(c);
     apply_quantization(session.result, session.spec.length, bits);
     return Stage::Evaluate;

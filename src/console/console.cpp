@@ -60,7 +60,7 @@ float to_single(double v) {
 
 }  // namespace
 
-void write_record(Console& console, std::string_view text, bool leave_open) {
+void write_record(Console& console, std::string_view text, RecordEnd end) {
     if (console.line_state == LineState::LINE_OPEN) {
         // A continuation: every character, the first included, goes on the
         // open line. An empty record only closes the line.
@@ -70,7 +70,7 @@ void write_record(Console& console, std::string_view text, bool leave_open) {
         start_line(console, text.front());
         put_all(console, text.substr(1));
     }
-    console.line_state = leave_open ? LineState::LINE_OPEN : LineState::LINE_OWED;
+    console.line_state = end == RecordEnd::LEAVE_OPEN ? LineState::LINE_OPEN : LineState::LINE_OWED;
 }
 
 bool read_line(Console& console, std::string& line) {
@@ -101,14 +101,14 @@ int prompt_length(std::string_view prompt) {
 }
 
 void print_prompt(Console& console, std::string_view prompt) {
-    write_record(console, " ", true);
+    write_record(console, " ", RecordEnd::LEAVE_OPEN);
     const int length = prompt_length(prompt);
-    if (length > 0) write_record(console, prompt.substr(0, static_cast<std::size_t>(length)), true);
+    if (length > 0) write_record(console, prompt.substr(0, static_cast<std::size_t>(length)), RecordEnd::LEAVE_OPEN);
 }
 
 void print_prompt_and_integer(Console& console, std::string_view prompt, std::int32_t n) {
     print_prompt(console, prompt);
-    write_record(console, " " + right_aligned(n, 6), false);
+    write_record(console, " " + right_aligned(n, 6));
 }
 
 float read_real(Console& console, std::string_view prompt, std::string_view memory_key) {
@@ -157,7 +157,7 @@ void show_default_answer(Console& console, char letter) {
     } else if (letter == 'N') {
         paint_line(console, STYLE_ON_GREEN);
     }
-    write_record(console, std::string_view(&letter, 1), true);
+    write_record(console, std::string_view(&letter, 1), RecordEnd::LEAVE_OPEN);
     paint_line(console, STYLE_NORMAL);
 }
 
@@ -178,14 +178,14 @@ std::uint8_t style_attribute(int style, int display_type) {
 }
 
 void paint_line(Console& console, int style) {
-    if (console.graphics_active == 1) return;
+    if (console.graphics_active == GRAPHICS_SCREEN) return;
     fill_row_attribute(console.screen, style_attribute(style, console.display_type));
 }
 
 void set_screen_mode(Console& console, int selector) {
-    if (selector == 1) {
+    if (selector == GRAPHICS_SCREEN) {
         set_video_mode(console.screen, VIDEO_MODE_GRAPHICS);
-    } else if (selector == 0) {
+    } else if (selector == TEXT_SCREEN) {
         if (console.display_type == DISPLAY_COLOUR) {
             set_video_mode(console.screen, VIDEO_MODE_TEXT_COLOUR);
         } else if (console.display_type == DISPLAY_BLACK_WHITE) {
@@ -193,7 +193,7 @@ void set_screen_mode(Console& console, int selector) {
         }
     }
     console.graphics_active = selector;
-    if (selector == 1) return;
+    if (selector == GRAPHICS_SCREEN) return;
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         move_cursor(console, row, 0);
         paint_line(console, STYLE_NORMAL);
@@ -206,10 +206,10 @@ void move_cursor(Console& console, int row, int col) { move_cursor(console.scree
 void show_status_label(Console& console, std::string_view label, int style) {
     move_cursor(console, PAUSE_ROW, 0);
     // Emits a line end still owed now, not after the label.
-    write_record(console, " ", true);
+    write_record(console, " ", RecordEnd::LEAVE_OPEN);
     move_cursor(console, PAUSE_ROW, 0);
     paint_line(console, style);
-    write_record(console, label, true);
+    write_record(console, label, RecordEnd::LEAVE_OPEN);
     paint_line(console, STYLE_NORMAL);
     move_cursor(console, PAUSE_ROW, 0);
 }
@@ -220,7 +220,7 @@ void wait_for_return(Console& console) {
     if (console.end_of_input) return;  // the label stays; nothing more is shown
     move_cursor(console, PAUSE_ROW, 0);
     paint_line(console, STYLE_NORMAL);
-    write_record(console, "+           ", false);
+    write_record(console, "+           ");
 }
 
 void show_working(Console& console) {

@@ -44,9 +44,13 @@ struct Console {
     bool end_of_input = false;
 };
 
+// How a record ends: completed (its line end comes when the next record
+// begins) or left open (the next record continues the same line).
+enum class RecordEnd { COMPLETE, LEAVE_OPEN };
+
 // Line discipline: writes one output record (first character the control
 // character) to the console.
-void write_record(Console& console, std::string_view text, bool leave_open = false);
+void write_record(Console& console, std::string_view text, RecordEnd end = RecordEnd::COMPLETE);
 
 // Reads one input line. Returns false (and sets end_of_input) at end of input.
 bool read_line(Console& console, std::string& line);
@@ -67,6 +71,9 @@ char read_answer(Console& console);
 
 void show_default_answer(Console& console, char letter);
 void paint_line(Console& console, int style);
+// The selectors of set_screen_mode.
+constexpr int TEXT_SCREEN = 0;      // the text screen, cleared
+constexpr int GRAPHICS_SCREEN = 1;  // the graphics screen, cleared
 void set_screen_mode(Console& console, int selector);
 void move_cursor(Console& console, int row, int col);
 void wait_for_return(Console& console);

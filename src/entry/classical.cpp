@@ -107,8 +107,8 @@ Stage enter_three_band_spec(Session& session) {
     spec.band_count = 3;
     spec.edge_count = 6;
     spec.response_kind = RESPONSE_PIECEWISE_CONSTANT;
-    spec.values[1] = static_cast<float>(spec.type - 3);
-    spec.values[2] = static_cast<float>(4 - spec.type);
+    spec.values[1] = bandpass ? 0.0f : 1.0f;
+    spec.values[2] = bandpass ? 1.0f : 0.0f;
     spec.values[3] = spec.values[1];
     spec.edges[1] = 0.0f;
     spec.edges[6] = spec.nyquist_khz;

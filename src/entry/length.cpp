@@ -118,9 +118,9 @@ const char* length_note(const FilterSpec& spec) {
 // An empty line, then a brown line holding the note, or an empty line.
 void show_length_note(Console& c, const FilterSpec& spec) {
     write_empty_line(c);
-    write_record(c, " ", true);
+    write_record(c, " ", RecordEnd::LEAVE_OPEN);
     paint_line(c, STYLE_ON_BROWN);
-    if (const char* note = length_note(spec)) write_record(c, note, false);
+    if (const char* note = length_note(spec)) write_record(c, note);
     paint_line(c, STYLE_NORMAL);
     write_record(c, "");
 }
@@ -128,14 +128,14 @@ void show_length_note(Console& c, const FilterSpec& spec) {
 // A question left open on its line with the highlighted default N; returns
 // the answer.
 char ask_yes_no(Console& c, std::string_view question) {
-    write_record(c, std::string(" ") + std::string(question), true);
+    write_record(c, std::string(" ") + std::string(question), RecordEnd::LEAVE_OPEN);
     show_default_answer(c, 'N');
     return read_answer(c);
 }
 
 void show_desired_filter(Session& session) {
     Console& c = session.console;
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     write_line(c, std::string(12, ' ') + "*** CHARACTERISTICS OF DESIRED FILTER ***");
     write_empty_line(c);
     write_empty_line(c);

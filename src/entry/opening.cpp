@@ -10,7 +10,7 @@ Stage spec_opening(Session& session) {
     Console& c = session.console;
     FilterSpec& spec = session.spec;
 
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     write_line(c, "ALL FREQUENCIES MUST BE ENTERED IN KILOHERTZ");
     write_empty_line(c);
     for (;;) {

@@ -44,9 +44,9 @@ float read_upper_edge(Console& c, std::string_view prompt, std::string_view memo
 // "ENTER -1 TO RESTART" in 19 magenta cells, on a fresh line or after one
 // more blank on a line left open.
 void show_restart_hint(Console& c) {
-    write_record(c, " ", true);
+    write_record(c, " ", RecordEnd::LEAVE_OPEN);
     paint_line(c, STYLE_ON_MAGENTA);
-    write_record(c, "ENTER -1 TO RESTART", false);
+    write_record(c, "ENTER -1 TO RESTART");
     paint_line(c, STYLE_NORMAL);
 }
 

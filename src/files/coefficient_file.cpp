@@ -167,8 +167,8 @@ void empty_lines(Console& console, int count) {
 // A notice about a saved file, in cyan on the first line of a cleared
 // screen, then the pause.
 void show_file_notice(Console& console, const std::string& text) {
-    set_screen_mode(console, 0);
-    write_record(console, " ", true);
+    set_screen_mode(console, TEXT_SCREEN);
+    write_record(console, " ", RecordEnd::LEAVE_OPEN);
     paint_line(console, STYLE_CYAN);
     if (!text.empty()) write_record(console, text);
     paint_line(console, STYLE_NORMAL);
@@ -398,13 +398,13 @@ Stage write_coefficient_file(Session& session) {
     write_record(c, " FILTER COEFFICIENTS WILL BE WRITTEN TO ");
     write_record(c, " YOUR SPECIFIED DISC FILE IN DIRECT FORM");
     write_record(c, " ENTER FILENAME");
-    write_record(c, " FILENAME (KESTA.FLT): ", true);
+    write_record(c, " FILENAME (KESTA.FLT): ", RecordEnd::LEAVE_OPEN);
     std::string typed;
     if (!read_line(c, typed)) return Stage::Exit;
     const std::string field = file_name_field(typed);
     const std::string name = open_file_name(field);
 
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     show_working(c);
 
     session.result.half_length = (session.spec.length + 1) / 2;
@@ -416,7 +416,7 @@ Stage write_coefficient_file(Session& session) {
         written = write_named_file(session.files, name, coefficient_file_text(session.spec, session.result), reason);
     }
 
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     if (!written) {
         write_record(c, " FILE " + name + " NOT WRITTEN: " + reason);
         empty_lines(c, 3);
@@ -434,7 +434,7 @@ Stage write_coefficient_file(Session& session) {
 
 Stage read_coefficient_file(Session& session) {
     Console& c = session.console;
-    write_record(c, " FILENAME TO READ (KESTA.FLT):", true);
+    write_record(c, " FILENAME TO READ (KESTA.FLT):", RecordEnd::LEAVE_OPEN);
     std::string typed;
     if (!read_line(c, typed)) return Stage::Exit;
     const std::string field = file_name_field(typed);
@@ -449,12 +449,12 @@ Stage read_coefficient_file(Session& session) {
         found = !path.empty() && read_whole_file(path, contents).ok;
     }
     if (!found) {
-        write_record(c, " INVALID FILE NAME : ENTER CR TO CONTINUE ", true);
+        write_record(c, " INVALID FILE NAME : ENTER CR TO CONTINUE ", RecordEnd::LEAVE_OPEN);
         read_answer(c);
         return c.end_of_input ? Stage::Exit : Stage::MainMenu;
     }
 
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     show_working(c);
 
     // The whole file goes into a scratch copy first; the current design is

@@ -38,7 +38,7 @@ bool found_as_typed(const FileSystem& fs, std::string_view name) {
 
 void stop_with_fatal(Session& session, std::string message) {
     session.fatal_message = "pmfir: " + std::move(message);
-    session.exit_status = 2;
+    session.exit_status = EXIT_STATUS_FILE_ERROR;
 }
 
 // The two empty lines that open every drive question.
@@ -85,7 +85,7 @@ std::string locate_parameter_file(Session& session) {
     std::string name = blank_filled(PARAMETER_FILE_NAME, NAME_FIELD_WIDTH);
     while (!found_as_typed(session.files, name)) {
         open_drive_question(console);
-        write_record(console, "   DISK LOCATION OF VORL.PAR (A,B,C,D,E) ? ", true);
+        write_record(console, "   DISK LOCATION OF VORL.PAR (A,B,C,D,E) ? ", RecordEnd::LEAVE_OPEN);
         const char drive = ask_drive_letter(console);
         if (console.end_of_input) return {};
         name = prefix_drive(drive, "VORL.PAR\\");
@@ -144,7 +144,7 @@ bool write_next_program_batch(Session& session, int mode) {
                 continue;
             }
             open_drive_question(console);
-            write_record(console, "   DISK LOCATION OF " + std::string(up_to_blank(name)) + " (A,B,C,D,E) ?", true);
+            write_record(console, "   DISK LOCATION OF " + std::string(up_to_blank(name)) + " (A,B,C,D,E) ?", RecordEnd::LEAVE_OPEN);
             const char drive = ask_drive_letter(console);
             if (console.end_of_input) return false;
             name = prefix_drive(drive, name);
@@ -186,7 +186,7 @@ bool start_package_link(Session& session) {
         stop_with_fatal(session, "cannot mark parameter file " + shown_name(name) + " as running: " + r.error);
         return false;
     }
-    set_screen_mode(console, 0);
+    set_screen_mode(console, TEXT_SCREEN);
     return true;
 }
 
@@ -200,7 +200,7 @@ bool leave_program(Session& session, int mode) {
         return false;
     }
     if (!write_next_program_batch(session, mode)) return false;
-    set_screen_mode(console, 0);
+    set_screen_mode(console, TEXT_SCREEN);
     return true;
 }
 

@@ -50,7 +50,7 @@ bool parse_parameter_file(std::string_view contents, Settings& settings, std::st
 // Writes HI.BAT for the mode: BATCH_QUIT ends the chain, mode k (0..4) runs
 // program_names[k + 1], asking for its drive when it is not found. Returns
 // false when the run has to stop: end of input, or HI.BAT could not be
-// written (session.fatal_message and exit_status 2 are set).
+// written (session.fatal_message and EXIT_STATUS_FILE_ERROR are set).
 bool write_next_program_batch(Session& session, int mode);
 
 // Start-up: reads the parameter file into session.settings (title, printer
@@ -58,7 +58,7 @@ bool write_next_program_batch(Session& session, int mode);
 // console), writes HI.BAT leading back to the program selection, marks the
 // parameter file as running and sets up the text screen. Returns false when
 // the run has to stop: end of input, or a fatal file error (fatal_message set,
-// exit_status 2; an unreadable parameter file stops it before anything is
+// EXIT_STATUS_FILE_ERROR; an unreadable parameter file stops it before anything is
 // written).
 bool start_package_link(Session& session);
 

@@ -254,10 +254,10 @@ void plot_response(Session& session, std::int32_t option) {
     if (is_full_band(session.spec, plot.range_left, plot.range_right)) {
         Z = log_scale ? session.result.magnitude_db : session.result.magnitude;
     } else {
-        set_screen_mode(c, 0);
+        set_screen_mode(c, TEXT_SCREEN);
         show_working(c);
         Z = response_curve(session.spec, session.result, session.pi, option, plot.range_left, plot.range_right);
-        set_screen_mode(c, 0);
+        set_screen_mode(c, TEXT_SCREEN);
     }
 
     xy_plot(session, Z, 1, RESPONSE_POINTS, plot.range_left, plot.range_right, plot.y_max, plot.y_min, 1, 0);
@@ -325,7 +325,7 @@ void response_follow_up(Session& session) {
         offer_hard_copy(session);
         if (c.end_of_input) return;
         cursor_to_top(session, 820);
-        write_record(c, " DO YOU WANT AN EXPLODED VIEW ? (Y OR N) ", true);
+        write_record(c, " DO YOU WANT AN EXPLODED VIEW ? (Y OR N) ", RecordEnd::LEAVE_OPEN);
         show_default_answer(c, 'N');
         const char answer = read_answer(c);
         if (c.end_of_input) return;
@@ -343,7 +343,7 @@ Stage plot_menu(Session& session) {
     Console& c = session.console;
     PlotState& plot = session.plot;
     while (!c.end_of_input) {
-        set_screen_mode(c, 0);
+        set_screen_mode(c, TEXT_SCREEN);
         plot.range_left = 0.0f;
         plot.range_right = session.spec.nyquist_khz;
         show_menu(c);

@@ -80,7 +80,7 @@ void walk_line(Canvas& canvas, std::int64_t major_start, std::int64_t major_step
 
 }  // namespace
 
-void begin_plot(Session& session) { set_screen_mode(session.console, 1); }
+void begin_plot(Session& session) { set_screen_mode(session.console, GRAPHICS_SCREEN); }
 
 void draw_dot(Session& session, std::int32_t x, std::int32_t y) {
     set_current_point(session, x, y);

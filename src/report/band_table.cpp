@@ -96,8 +96,8 @@ void print_band_table(Session& session, BandTableMode mode, const BandDeviations
     for (int first = 1; first <= band_count; first += BANDS_PER_ROW) {
         const int last = std::min(first + BANDS_PER_ROW - 1, band_count);
 
-        write_report_record(session, " " + blanks(15), true);
-        for (int j = first; j <= last; ++j) write_report_record(session, blanks(9) + "BAND" + format_integer(j, 2), true);
+        write_report_record(session, " " + blanks(15), RecordEnd::LEAVE_OPEN);
+        for (int j = first; j <= last; ++j) write_report_record(session, blanks(9) + "BAND" + format_integer(j, 2), RecordEnd::LEAVE_OPEN);
         write_empty_record(session);
         write_empty_record(session);
 

@@ -66,7 +66,7 @@ Stage evaluate_design(Session& session) {
 
 Stage report_designed_filter(Session& session) {
     Console& c = session.console;
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     move_cursor(c, 1, 0);
     designed_title(session);
     print_band_table(session, BandTableMode::DESIGNED, session.result.band_deviation);
@@ -80,7 +80,7 @@ Stage show_full_report(Session& session) {
     const bool on_screen = session.unit == ReportUnit::CONSOLE;
 
     if (on_screen) {
-        set_screen_mode(c, 0);
+        set_screen_mode(c, TEXT_SCREEN);
     } else {
         write_page_eject(session);
     }
@@ -112,7 +112,7 @@ Stage show_full_report(Session& session) {
         if (on_screen && i != last && is_page_line(i)) {
             wait_for_return(c);
             if (c.end_of_input) return Stage::Exit;
-            set_screen_mode(c, 0);
+            set_screen_mode(c, TEXT_SCREEN);
             // The pause leaves its line owed, so the next line would start on
             // row 2 and a full page's last line would fall on the pause row,
             // where the next pause blanks it. Start the page on row 1 so that
@@ -123,7 +123,7 @@ Stage show_full_report(Session& session) {
     if (on_screen) {
         wait_for_return(c);
         if (c.end_of_input) return Stage::Exit;
-        set_screen_mode(c, 0);
+        set_screen_mode(c, TEXT_SCREEN);
         move_cursor(c, 1, 0);
     }
     designed_title(session);
@@ -148,7 +148,7 @@ Stage test_specifications(Session& session) {
         // goes to the ReportUnit (on paper its first blank is the control
         // character).
         write_record(c, "");
-        write_record(c, " ", true);
+        write_record(c, " ", RecordEnd::LEAVE_OPEN);
         paint_line(c, STYLE_ON_MAGENTA_BLINK);
         write_report_record(session, blanks(5) + "YOUR FILTER DOES NOT SATISFY THE SPECIFICATIONS" + blanks(5));
         paint_line(c, STYLE_NORMAL);
@@ -169,7 +169,7 @@ Stage test_specifications(Session& session) {
 Stage offer_printer_copy(Session& session) {
     Console& c = session.console;
     write_record(c, "");
-    write_record(c, " DO YOU WANT RESULTS SENT TO LINE PRINTER ? (Y OR N) ", true);
+    write_record(c, " DO YOU WANT RESULTS SENT TO LINE PRINTER ? (Y OR N) ", RecordEnd::LEAVE_OPEN);
     show_default_answer(c, 'N');
     const char answer = read_answer(c);
     if (c.end_of_input) return Stage::Exit;
@@ -181,7 +181,7 @@ Stage offer_printer_copy(Session& session) {
         if (c.end_of_input) return Stage::Exit;
         return Stage::PostDesignMenu;
     }
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     return Stage::FullReport;
 }
 

@@ -13,7 +13,7 @@ namespace {
 // The printer has no use for the control characters: every record that
 // starts a line starts it with CR LF, and the rest of the record goes to paper
 // as it is (a FORM_FEED in it ejects the page there).
-void write_printer_record(Session& session, std::string_view text, bool leave_open) {
+void write_printer_record(Session& session, std::string_view text, RecordEnd end) {
     PrinterStream& printer = session.printer;
     if (session.printer_line_state == LineState::LINE_OPEN) {
         printer_write(printer, text);
@@ -21,16 +21,16 @@ void write_printer_record(Session& session, std::string_view text, bool leave_op
         printer_write(printer, "\r\n");
         if (!text.empty()) printer_write(printer, text.substr(1));
     }
-    session.printer_line_state = leave_open ? LineState::LINE_OPEN : LineState::LINE_OWED;
+    session.printer_line_state = end == RecordEnd::LEAVE_OPEN ? LineState::LINE_OPEN : LineState::LINE_OWED;
 }
 
 }  // namespace
 
-void write_report_record(Session& session, std::string_view text, bool leave_open) {
+void write_report_record(Session& session, std::string_view text, RecordEnd end) {
     if (session.unit == ReportUnit::PRINTER) {
-        write_printer_record(session, text, leave_open);
+        write_printer_record(session, text, end);
     } else {
-        write_record(session.console, text, leave_open);
+        write_record(session.console, text, end);
     }
 }
 

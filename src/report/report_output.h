@@ -20,11 +20,11 @@ constexpr char FORM_FEED = '\f';
 //   Otherwise every record starts a new line: CR LF, then the record's text
 //   without its control character (whatever that character is); an empty
 //   record is CR LF alone. An empty record on an open line only completes it.
-//   Afterwards the line is open if leave_open, otherwise owed.
-void write_report_record(Session& session, std::string_view text, bool leave_open = false);
+//   Afterwards the line is open if the record is left open, otherwise owed.
+void write_report_record(Session& session, std::string_view text, RecordEnd end = RecordEnd::COMPLETE);
 
 // An empty record (an empty line, or the end of an open one).
-inline void write_empty_record(Session& session) { write_report_record(session, {}, false); }
+inline void write_empty_record(Session& session) { write_report_record(session, {}); }
 
 // The page-eject record of a printer copy: a record whose text is the single
 // character FORM_FEED. On the printer, at the start of a copy, it gives the

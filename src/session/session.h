@@ -15,6 +15,11 @@
 
 namespace pmfir {
 
+// The process exit statuses of a run.
+constexpr int EXIT_STATUS_MENU_EXIT = 0;     // left through the menus
+constexpr int EXIT_STATUS_FILE_ERROR = 2;    // a file of the package could not be read or written
+constexpr int EXIT_STATUS_END_OF_INPUT = 3;  // console input ended
+
 struct Session {
     Console console;
     FileSystem files;
@@ -28,9 +33,8 @@ struct Session {
     LineState printer_line_state = LineState::LINE_FRESH;
     double pi = STARTUP_PI;
     std::int32_t post_design_choice = 0;
-    // The process exit status when the run ends: 0 after a menu exit, 2 after
-    // a fatal file error, 3 at end of console input.
-    int exit_status = 0;
+    // The process exit status when the run ends (EXIT_STATUS_...).
+    int exit_status = EXIT_STATUS_MENU_EXIT;
     // One line for standard error when the run ends with a fatal error.
     std::string fatal_message;
 };

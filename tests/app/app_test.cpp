@@ -51,7 +51,7 @@ void expect_screen(const std::string& screen, const std::vector<std::string>& ro
 }
 
 void expect_end_of_input(const Dialogue& d) {
-    EXPECT_EQ(d.exit_status, 3);
+    EXPECT_EQ(d.exit_status, EXIT_STATUS_END_OF_INPUT);
     EXPECT_EQ(d.session->fatal_message, "pmfir: end of console input");
 }
 
@@ -85,7 +85,7 @@ TEST(Banner, LayoutColoursAndCursor) {
     Dialogue d;
     d.put_default_files();
     const AtPause at = model_at_pause(d);
-    EXPECT_EQ(d.exit_status, 0);
+    EXPECT_EQ(d.exit_status, EXIT_STATUS_MENU_EXIT);
     ASSERT_EQ(d.screens.size(), 3u);  // banner, menu, the end
     expect_screen(d.screens[0], banner_rows("QUENBROOK FILTER DESIGN PACKAGE"));
 
@@ -213,7 +213,7 @@ class Leave : public ::testing::TestWithParam<Leaving> {};
 TEST_P(Leave, WritesTheBatchClearsTheFlagAndTheScreen) {
     const Leaving& c = GetParam();
     auto d = run_dialogue({"", c.typed, "never read"});
-    EXPECT_EQ(d->exit_status, 0);
+    EXPECT_EQ(d->exit_status, EXIT_STATUS_MENU_EXIT);
     EXPECT_TRUE(d->session->fatal_message.empty());
     EXPECT_EQ(d->unread_input(), 1u);
     EXPECT_EQ(d->read("HI.BAT"), c.batch);
@@ -221,7 +221,7 @@ TEST_P(Leave, WritesTheBatchClearsTheFlagAndTheScreen) {
     // The text screen is cleared at the end.
     for (int r = 0; r < 25; ++r) EXPECT_EQ(d->model_row(r), std::string(80, ' ')) << "row " << r;
     EXPECT_EQ(d->session->console.screen.video_mode, VIDEO_MODE_TEXT_COLOUR);
-    EXPECT_EQ(d->session->console.graphics_active, 0);
+    EXPECT_EQ(d->session->console.graphics_active, TEXT_SCREEN);
     EXPECT_EQ(Dialogue::row(d->screens.back(), 3), "");
 }
 
@@ -243,7 +243,7 @@ TEST(Drive, AskedAtStartAndAgainAtExit) {
     d.put("B/VORL.PAR", test::DEFAULT_PARAMETER_FILE);
     d.put("SELECT.EXE", "");
     d.run({"b", "", "9", "B"});
-    EXPECT_EQ(d.exit_status, 0) << d.session->fatal_message;
+    EXPECT_EQ(d.exit_status, EXIT_STATUS_MENU_EXIT) << d.session->fatal_message;
     EXPECT_EQ(d.unread_input(), 0u);
     ASSERT_EQ(d.screens.size(), 5u);  // question, banner, menu, question, the end
 
@@ -322,7 +322,7 @@ TEST(EndOfInput, ProgramQuestionAtStart) {
 
 TEST(Fatal, BadParameterFileStopsWithStatusTwo) {
     auto d = run_dialogue({"", "10"}, "0\r\nTITLE\r\nX\r\n2\r\nSELECT.EXE\r\n\r\n\r\n\r\n\r\n");
-    EXPECT_EQ(d->exit_status, 2);
+    EXPECT_EQ(d->exit_status, EXIT_STATUS_FILE_ERROR);
     EXPECT_NE(d->session->fatal_message.find("VORL.PAR"), std::string::npos);
     EXPECT_EQ(d->unread_input(), 2u);
     EXPECT_FALSE(d->has("HI.BAT"));

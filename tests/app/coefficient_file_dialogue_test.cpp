@@ -58,7 +58,7 @@ std::string report_text(const std::string& screen) {
 TEST(CoefficientFileDialogue, WrittenDesignReadBackIntoTheReport) {
     // Design, write KESTA.FLT from the post-design menu, quit.
     auto written = run_dialogue(design_lowpass("35") + std::vector<std::string>{"4", "", "", "8"});
-    ASSERT_EQ(written->exit_status, 0);
+    ASSERT_EQ(written->exit_status, EXIT_STATUS_MENU_EXIT);
     ASSERT_EQ(written->unread_input(), 0u);
     const std::string file = written->read("KESTA.FLT");
     EXPECT_EQ(written->read("LAST.NAM"), "KESTA.FLT           \r\n");
@@ -74,7 +74,7 @@ TEST(CoefficientFileDialogue, WrittenDesignReadBackIntoTheReport) {
     read.put_default_files();
     read.put("KESTA.FLT", file);
     read.run({"", "8", "", "n", "8"});
-    ASSERT_EQ(read.exit_status, 0);
+    ASSERT_EQ(read.exit_status, EXIT_STATUS_MENU_EXIT);
     EXPECT_EQ(read.unread_input(), 0u);
     const Session& a = *written->session;
     const Session& b = *read.session;
@@ -103,7 +103,7 @@ TEST(CoefficientFileDialogue, WrittenDesignReadBackIntoTheReport) {
 
 TEST(CoefficientFileDialogue, RedesignFromAReadFileEqualsDesigningThatLength) {
     auto written = run_dialogue(design_lowpass("35") + std::vector<std::string>{"4", "", "", "8"});
-    ASSERT_EQ(written->exit_status, 0);
+    ASSERT_EQ(written->exit_status, EXIT_STATUS_MENU_EXIT);
 
     // Read, no printer copy, change the length to 41, no quantization, no
     // printer copy, quit.
@@ -111,11 +111,11 @@ TEST(CoefficientFileDialogue, RedesignFromAReadFileEqualsDesigningThatLength) {
     redesign.put_default_files();
     redesign.put("KESTA.FLT", written->read("KESTA.FLT"));
     redesign.run({"", "8", "", "n", "1", "41", "n", "n", "8"});
-    ASSERT_EQ(redesign.exit_status, 0);
+    ASSERT_EQ(redesign.exit_status, EXIT_STATUS_MENU_EXIT);
     EXPECT_EQ(redesign.unread_input(), 0u);
 
     auto direct = run_dialogue(design_lowpass("41") + std::vector<std::string>{"8"});
-    ASSERT_EQ(direct->exit_status, 0);
+    ASSERT_EQ(direct->exit_status, EXIT_STATUS_MENU_EXIT);
     expect_same_spec(redesign.session->spec, direct->session->spec);
     expect_same_integers(redesign.session->result, direct->session->result);
     EXPECT_EQ(redesign.session->result.coefficients, direct->session->result.coefficients);
@@ -128,7 +128,7 @@ TEST(CoefficientFileDialogue, QuantizedDesignReadBack) {
     // copy), then write the file.
     auto written =
         run_dialogue(design_lowpass("35") + std::vector<std::string>{"5", "8", "n", "4", "QUANT", "", "8"});
-    ASSERT_EQ(written->exit_status, 0);
+    ASSERT_EQ(written->exit_status, EXIT_STATUS_MENU_EXIT);
     ASSERT_EQ(written->session->result.is_quantized, 1);
     EXPECT_EQ(written->read("LAST.NAM"), "QUANT.FLT           \r\n");
 
@@ -136,7 +136,7 @@ TEST(CoefficientFileDialogue, QuantizedDesignReadBack) {
     read.put_default_files();
     read.put("QUANT.FLT", written->read("QUANT.FLT"));
     read.run({"", "8", "QUANT", "n", "8"});
-    ASSERT_EQ(read.exit_status, 0);
+    ASSERT_EQ(read.exit_status, EXIT_STATUS_MENU_EXIT);
     const DesignResult& a = written->session->result;
     const DesignResult& b = read.session->result;
     expect_same_integers(b, a);
@@ -155,7 +155,7 @@ TEST(CoefficientFileDialogue, RecursiveFilterNoticeThenTheMainMenu) {
     d.put_default_files();
     d.put("IIR.FLT", "             1\r\n             4\r\n");
     d.run({"", "8", "IIR", "", "10"});
-    ASSERT_EQ(d.exit_status, 0);
+    ASSERT_EQ(d.exit_status, EXIT_STATUS_MENU_EXIT);
     ASSERT_EQ(d.screens.size(), 6u);
     EXPECT_EQ(Dialogue::row(d.screens[3], 1), " THIS IS A RECURSIVE FILTER.");
     EXPECT_EQ(Dialogue::row(d.screens[3], 23), " CR TO CONT");
@@ -164,7 +164,7 @@ TEST(CoefficientFileDialogue, RecursiveFilterNoticeThenTheMainMenu) {
 
 TEST(CoefficientFileDialogue, MissingFileThenTheMainMenu) {
     auto d = run_dialogue({"", "8", "NOPE", "", "10"});
-    ASSERT_EQ(d->exit_status, 0);
+    ASSERT_EQ(d->exit_status, EXIT_STATUS_MENU_EXIT);
     ASSERT_EQ(d->screens.size(), 6u);
     EXPECT_EQ(Dialogue::row(d->screens[3], 23), "FILENAME TO READ (KESTA.FLT):NOPE");
     EXPECT_EQ(Dialogue::row(d->screens[3], 24), "INVALID FILE NAME : ENTER CR TO CONTINUE");
@@ -180,7 +180,7 @@ TEST(CoefficientFileDialogue, BrokenFileAfterADesignKeepsIt) {
     d.put_default_files();
     d.put("BIG.FLT", "             3\r\n           200\r\n");
     d.run(design_lowpass("35") + std::vector<std::string>{"6", "8", "BIG", "", "10"});
-    ASSERT_EQ(d.exit_status, 0);
+    ASSERT_EQ(d.exit_status, EXIT_STATUS_MENU_EXIT);
     const int notice = first_screen_with(d, "FILE BIG.FLT: FILTER LENGTH OUT OF RANGE");
     ASSERT_GE(notice, 0);
     EXPECT_EQ(Dialogue::row(d.screens[static_cast<std::size_t>(notice)], 1),
@@ -194,7 +194,7 @@ TEST(CoefficientFileDialogue, WriteFailureBackToThePostDesignMenu) {
     d.put_default_files();
     std::filesystem::create_directories(d.path("KESTA.FLT"));
     d.run(design_lowpass("35") + std::vector<std::string>{"4", "", "", "8"});
-    ASSERT_EQ(d.exit_status, 0);
+    ASSERT_EQ(d.exit_status, EXIT_STATUS_MENU_EXIT);
     const int notice = first_screen_with(d, "FILE KESTA.FLT NOT WRITTEN: IS A DIRECTORY");
     ASSERT_GE(notice, 0);
     EXPECT_NE(first_screen_with(d, "ENTER CORRESPONDING NUMBER FOR", static_cast<std::size_t>(notice) + 1), -1);

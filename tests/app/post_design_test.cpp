@@ -28,7 +28,7 @@ std::vector<std::string> design_then(const std::vector<std::string>& more) {
 constexpr std::size_t FIRST_MENU = 11;  // the wait of the first post-design menu
 
 void expect_end_of_input(const Dialogue& d) {
-    EXPECT_EQ(d.exit_status, 3);
+    EXPECT_EQ(d.exit_status, EXIT_STATUS_END_OF_INPUT);
     EXPECT_EQ(d.session->fatal_message, "pmfir: end of console input");
 }
 
@@ -75,7 +75,7 @@ TEST(PostDesignMenu, ChoicesOutsideOneToEightShowTheMenuAgainAndEightPointSevenQ
     more.push_back("8.7");
     more.push_back("never read");
     auto d = run_dialogue(design_then(more));
-    EXPECT_EQ(d->exit_status, 0) << d->session->fatal_message;
+    EXPECT_EQ(d->exit_status, EXIT_STATUS_MENU_EXIT) << d->session->fatal_message;
     EXPECT_EQ(d->unread_input(), 1u);
     ASSERT_EQ(d->screens.size(), FIRST_MENU + others.size() + 2);
     // The same menu on a cleared screen every time.
@@ -91,7 +91,7 @@ TEST(PostDesignMenu, ChoicesOutsideOneToEightShowTheMenuAgainAndEightPointSevenQ
 
 TEST(PostDesignMenu, TwoPointNineIsThePlotMenuAndSevenLeavesForTheSelection) {
     auto d = run_dialogue(design_then({"2.9", "4", "7"}));
-    EXPECT_EQ(d->exit_status, 0) << d->session->fatal_message;
+    EXPECT_EQ(d->exit_status, EXIT_STATUS_MENU_EXIT) << d->session->fatal_message;
     EXPECT_EQ(d->unread_input(), 0u);
     ASSERT_EQ(d->screens.size(), FIRST_MENU + 4);
     // 2.9 opens the plot menu; its option 4 comes back to this menu.

@@ -22,7 +22,7 @@ struct QuantizeSession {
         s->console.io.input = InputKind::Script;
         s->console.io.presentation = PresentationKind::None;
         s->console.io.capture_screens = true;
-        set_screen_mode(s->console, 0);
+        set_screen_mode(s->console, TEXT_SCREEN);
         // Three coefficients, the largest 0.44; what stands in the
         // coefficients now (a quantization done before) is not the input.
         s->spec.length = 3;

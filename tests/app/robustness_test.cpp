@@ -162,7 +162,7 @@ struct User {
              --r) {
             prompt = screen_row(screen, r);
         }
-        const bool graphics = s.console.graphics_active == 1;
+        const bool graphics = s.console.graphics_active == GRAPHICS_SCREEN;
         const double nyquist = s.spec.nyquist_khz;
 
         auto note = [&](const char* kind) { seen.insert(kind); };
@@ -392,11 +392,11 @@ void expect_folder_sound(const Dialogue& d, const Placed& placed) {
 }
 
 void expect_session_sound(const SessionEnd& end, const Dialogue& d, std::size_t budget) {
-    EXPECT_TRUE(end.status == 0 || end.status == 3) << "status " << end.status << ": " << d.session->fatal_message;
-    if (end.status == 3) {
+    EXPECT_TRUE(end.status == EXIT_STATUS_MENU_EXIT || end.status == EXIT_STATUS_END_OF_INPUT) << "status " << end.status << ": " << d.session->fatal_message;
+    if (end.status == EXIT_STATUS_END_OF_INPUT) {
         EXPECT_EQ(d.session->fatal_message, "pmfir: end of console input");
         EXPECT_EQ(end.lines_typed, budget) << "input ended before the budget was typed";
-    } else if (end.status == 0) {
+    } else if (end.status == EXIT_STATUS_MENU_EXIT) {
         EXPECT_EQ(d.session->fatal_message, "");
     }
     EXPECT_LE(end.lines_typed, budget);
@@ -597,7 +597,7 @@ TEST(Robustness, StartUpWithHostileParameterFilesAndOnlyBadLines) {
         t.junk = k % 2 == 0 ? 1.0 : 0.3;
         User user(3000 + k, t);
         const SessionEnd end = run_session(d, user, 60);
-        if (end.status == 2) {
+        if (end.status == EXIT_STATUS_FILE_ERROR) {
             EXPECT_NE(d.session->fatal_message, "");
             EXPECT_LE(end.lines_typed, 1u) << "a broken parameter file stops the run at once";
             EXPECT_FALSE(d.has("HI.BAT"));

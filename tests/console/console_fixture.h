@@ -18,7 +18,7 @@ struct ConsoleFixture : ::testing::Test {
         c = Console{};
         c.io.input = InputKind::Script;
         c.display_type = DISPLAY_COLOUR;
-        set_screen_mode(c, 0);
+        set_screen_mode(c, TEXT_SCREEN);
     }
 
     void type(std::initializer_list<std::string> lines) {

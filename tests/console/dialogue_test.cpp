@@ -26,7 +26,7 @@ const char* state_name(LineState s) {
 struct RecordCase {
     LineState before;  // reached by writing "ABC" on row 1 (FRESH: nothing written)
     std::string record;
-    bool leave_open;
+    RecordEnd end;
     int row, col;                // cursor afterwards
     std::vector<std::string> rows;  // rows 1..3 afterwards
     LineState after;
@@ -36,39 +36,40 @@ using WriteRecord = ConsoleFixture;
 
 TEST_F(WriteRecord, ControlCharactersInEachLineState) {
     using enum LineState;
+    using enum RecordEnd;
     const std::vector<RecordCase> cases = {
         // At the start of an empty line a blank moves nothing; the others do.
-        {LINE_FRESH, " HELLO", false, 1, 5, {"HELLO", "", ""}, LINE_OWED},
-        {LINE_FRESH, "+HELLO", false, 1, 5, {"HELLO", "", ""}, LINE_OWED},
-        {LINE_FRESH, "XHELLO", false, 2, 5, {"", "HELLO", ""}, LINE_OWED},
-        {LINE_FRESH, "0HELLO", false, 3, 5, {"", "", "HELLO"}, LINE_OWED},
-        {LINE_FRESH, "1HELLO", false, 2, 5, {"", "HELLO", ""}, LINE_OWED},
-        {LINE_FRESH, "", false, 1, 0, {"", "", ""}, LINE_OWED},
-        {LINE_FRESH, " HELLO", true, 1, 5, {"HELLO", "", ""}, LINE_OPEN},
+        {LINE_FRESH, " HELLO", COMPLETE, 1, 5, {"HELLO", "", ""}, LINE_OWED},
+        {LINE_FRESH, "+HELLO", COMPLETE, 1, 5, {"HELLO", "", ""}, LINE_OWED},
+        {LINE_FRESH, "XHELLO", COMPLETE, 2, 5, {"", "HELLO", ""}, LINE_OWED},
+        {LINE_FRESH, "0HELLO", COMPLETE, 3, 5, {"", "", "HELLO"}, LINE_OWED},
+        {LINE_FRESH, "1HELLO", COMPLETE, 2, 5, {"", "HELLO", ""}, LINE_OWED},
+        {LINE_FRESH, "", COMPLETE, 1, 0, {"", "", ""}, LINE_OWED},
+        {LINE_FRESH, " HELLO", LEAVE_OPEN, 1, 5, {"HELLO", "", ""}, LINE_OPEN},
         // A completed line: the owed line end comes first.
-        {LINE_OWED, " HELLO", false, 2, 5, {"ABC", "HELLO", ""}, LINE_OWED},
-        {LINE_OWED, "XHELLO", false, 2, 5, {"ABC", "HELLO", ""}, LINE_OWED},
-        {LINE_OWED, "0HELLO", false, 3, 5, {"ABC", "", "HELLO"}, LINE_OWED},
-        {LINE_OWED, "1HELLO", false, 2, 5, {"ABC", "HELLO", ""}, LINE_OWED},
-        {LINE_OWED, "1", false, 2, 0, {"ABC", "", ""}, LINE_OWED},
-        {LINE_OWED, "+XY", false, 1, 2, {"XYC", "", ""}, LINE_OWED},
-        {LINE_OWED, "", false, 2, 0, {"ABC", "", ""}, LINE_OWED},
-        {LINE_OWED, "", true, 2, 0, {"ABC", "", ""}, LINE_OPEN},
+        {LINE_OWED, " HELLO", COMPLETE, 2, 5, {"ABC", "HELLO", ""}, LINE_OWED},
+        {LINE_OWED, "XHELLO", COMPLETE, 2, 5, {"ABC", "HELLO", ""}, LINE_OWED},
+        {LINE_OWED, "0HELLO", COMPLETE, 3, 5, {"ABC", "", "HELLO"}, LINE_OWED},
+        {LINE_OWED, "1HELLO", COMPLETE, 2, 5, {"ABC", "HELLO", ""}, LINE_OWED},
+        {LINE_OWED, "1", COMPLETE, 2, 0, {"ABC", "", ""}, LINE_OWED},
+        {LINE_OWED, "+XY", COMPLETE, 1, 2, {"XYC", "", ""}, LINE_OWED},
+        {LINE_OWED, "", COMPLETE, 2, 0, {"ABC", "", ""}, LINE_OWED},
+        {LINE_OWED, "", LEAVE_OPEN, 2, 0, {"ABC", "", ""}, LINE_OPEN},
         // An open line: every character continues it, the first included.
-        {LINE_OPEN, " HELLO", false, 1, 9, {"ABC HELLO", "", ""}, LINE_OWED},
-        {LINE_OPEN, "0HELLO", false, 1, 9, {"ABC0HELLO", "", ""}, LINE_OWED},
-        {LINE_OPEN, "+", true, 1, 4, {"ABC+", "", ""}, LINE_OPEN},
-        {LINE_OPEN, "", false, 1, 3, {"ABC", "", ""}, LINE_OWED},
-        {LINE_OPEN, "", true, 1, 3, {"ABC", "", ""}, LINE_OPEN},
+        {LINE_OPEN, " HELLO", COMPLETE, 1, 9, {"ABC HELLO", "", ""}, LINE_OWED},
+        {LINE_OPEN, "0HELLO", COMPLETE, 1, 9, {"ABC0HELLO", "", ""}, LINE_OWED},
+        {LINE_OPEN, "+", LEAVE_OPEN, 1, 4, {"ABC+", "", ""}, LINE_OPEN},
+        {LINE_OPEN, "", COMPLETE, 1, 3, {"ABC", "", ""}, LINE_OWED},
+        {LINE_OPEN, "", LEAVE_OPEN, 1, 3, {"ABC", "", ""}, LINE_OPEN},
     };
     for (const RecordCase& tc : cases) {
         SCOPED_TRACE(std::string(state_name(tc.before)) + " \"" + tc.record + "\"" +
-                     (tc.leave_open ? " open" : ""));
+                     (tc.end == LEAVE_OPEN ? " open" : ""));
         SetUp();
         c.line_state = LineState::LINE_FRESH;
-        if (tc.before != LINE_FRESH) write_record(c, " ABC", tc.before == LINE_OPEN);
+        if (tc.before != LINE_FRESH) write_record(c, " ABC", tc.before == LINE_OPEN ? LEAVE_OPEN : COMPLETE);
         ASSERT_EQ(c.line_state, tc.before);
-        write_record(c, tc.record, tc.leave_open);
+        write_record(c, tc.record, tc.end);
         EXPECT_EQ(cursor_row(), tc.row);
         EXPECT_EQ(cursor_col(), tc.col);
         for (int r = 1; r <= 3; ++r) EXPECT_EQ(row(r), tc.rows[static_cast<std::size_t>(r - 1)]) << "row " << r;
@@ -80,10 +81,10 @@ TEST_F(WriteRecord, NewPageOverwritesOnlyTheFirstCellOfTheNextLine) {
     // CR LF FF BS blank CR: the form feed's cell is rubbed out by the blank.
     write_record(c, " ABC");
     move_cursor(c, 2, 0);
-    write_record(c, "+WXYZ", true);
+    write_record(c, "+WXYZ", RecordEnd::LEAVE_OPEN);
     move_cursor(c, 1, 3);
     c.line_state = LineState::LINE_OWED;
-    write_record(c, "1", true);
+    write_record(c, "1", RecordEnd::LEAVE_OPEN);
     EXPECT_EQ(row(2), " XYZ");
     EXPECT_EQ(cursor_row(), 2);
     EXPECT_EQ(cursor_col(), 0);
@@ -92,9 +93,9 @@ TEST_F(WriteRecord, NewPageOverwritesOnlyTheFirstCellOfTheNextLine) {
 TEST_F(WriteRecord, TextTakesThePaintedAttribute) {
     c.line_state = LineState::LINE_OWED;
     move_cursor(c, 4, 0);
-    write_record(c, " ", true);  // to row 5
+    write_record(c, " ", RecordEnd::LEAVE_OPEN);  // to row 5
     paint_line(c, STYLE_ON_BROWN);
-    write_record(c, "NOTE", false);
+    write_record(c, "NOTE");
     EXPECT_EQ(row(5), "NOTE");
     for (int col = 0; col < SCREEN_COLS; ++col) EXPECT_EQ(attr(5, col), 0x68) << col;
 }
@@ -118,7 +119,7 @@ TEST_F(ReadLine, WhereTypingStartsInEachState) {
         SCOPED_TRACE(state_name(tc.before));
         SetUp();
         c.line_state = LineState::LINE_FRESH;
-        if (tc.before != LineState::LINE_FRESH) write_record(c, " ABC", tc.before == LineState::LINE_OPEN);
+        if (tc.before != LineState::LINE_FRESH) write_record(c, " ABC", tc.before == LineState::LINE_OPEN ? RecordEnd::LEAVE_OPEN : RecordEnd::COMPLETE);
         type({"typed"});
         std::string line;
         ASSERT_TRUE(read_line(c, line));

@@ -85,8 +85,8 @@ TEST_F(PaintLine, FromColumnTwelveRunsIntoTheNextRow) {
 }
 
 TEST_F(PaintLine, DoesNothingOnTheGraphicsScreen) {
-    set_screen_mode(c, 1);
-    write_record(c, " TEXT", false);
+    set_screen_mode(c, GRAPHICS_SCREEN);
+    write_record(c, " TEXT");
     move_cursor(c, 3, 0);
     const ScreenModel before = c.screen;
     paint_line(c, STYLE_ON_RED);
@@ -107,7 +107,7 @@ TEST_F(DefaultAnswer, LetterStandsInOneColouredCell) {
     for (const Case& tc : std::vector<Case>{{'Y', 0x48}, {'N', 0x28}, {'X', 0x0F}}) {
         SCOPED_TRACE(tc.letter);
         SetUp();
-        write_record(c, " DO YOU WISH TO CHANGE SPECS? (Y OR N) ", true);
+        write_record(c, " DO YOU WISH TO CHANGE SPECS? (Y OR N) ", RecordEnd::LEAVE_OPEN);
         const int col = cursor_col();
         show_default_answer(c, tc.letter);
         EXPECT_EQ(row(1), std::string("DO YOU WISH TO CHANGE SPECS? (Y OR N) ") + tc.letter);
@@ -139,13 +139,13 @@ TEST_F(ScreenMode, TextModeByDisplayTypeClearsAndKeepsTheLineState) {
         SetUp();
         set_video_mode(c.screen, tc.mode_before);
         c.display_type = tc.display;
-        c.graphics_active = 1;
+        c.graphics_active = GRAPHICS_SCREEN;
         move_cursor(c, 7, 0);
         c.line_state = LineState::LINE_FRESH;
-        write_record(c, " SOMETHING", false);
-        set_screen_mode(c, 0);
+        write_record(c, " SOMETHING");
+        set_screen_mode(c, TEXT_SCREEN);
         EXPECT_EQ(c.screen.video_mode, tc.mode_after);
-        EXPECT_EQ(c.graphics_active, 0);
+        EXPECT_EQ(c.graphics_active, TEXT_SCREEN);
         for (int r = 0; r < SCREEN_ROWS; ++r) {
             EXPECT_EQ(row(r), "") << r;
             for (int col = 0; col < SCREEN_COLS; ++col) ASSERT_EQ(attr(r, col), 0x0F) << r << "," << col;
@@ -160,11 +160,11 @@ TEST_F(ScreenMode, FirstRecordAfterAClearObeysTheStateBeforeIt) {
     // After input the text starts on row 1 ...
     type({"1"});
     read_real(c, "OPTION DESIRED = \\", "option");
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     write_record(c, " ALL FREQUENCIES MUST BE ENTERED IN KILOHERTZ");
     EXPECT_EQ(row(1), "ALL FREQUENCIES MUST BE ENTERED IN KILOHERTZ");
     // ... after a completed line on row 2.
-    set_screen_mode(c, 0);
+    set_screen_mode(c, TEXT_SCREEN);
     write_record(c, " ALL FREQUENCIES MUST BE ENTERED IN KILOHERTZ");
     EXPECT_EQ(row(1), "");
     EXPECT_EQ(row(2), "ALL FREQUENCIES MUST BE ENTERED IN KILOHERTZ");
@@ -172,9 +172,9 @@ TEST_F(ScreenMode, FirstRecordAfterAClearObeysTheStateBeforeIt) {
 
 TEST_F(ScreenMode, GraphicsSelectsModeSixAndPaintsNothing) {
     c.line_state = LineState::LINE_OPEN;
-    set_screen_mode(c, 1);
+    set_screen_mode(c, GRAPHICS_SCREEN);
     EXPECT_EQ(c.screen.video_mode, VIDEO_MODE_GRAPHICS);
-    EXPECT_EQ(c.graphics_active, 1);
+    EXPECT_EQ(c.graphics_active, GRAPHICS_SCREEN);
     EXPECT_EQ(attr(0, 0), DEFAULT_ATTRIBUTE);
     EXPECT_EQ(c.line_state, LineState::LINE_OPEN);
     EXPECT_EQ(cursor_row(), 0);
@@ -262,14 +262,14 @@ TEST_F(Working, RedBlinkingLabelAndTheLineLeftOpen) {
     for (int display : {DISPLAY_COLOUR, DISPLAY_BLACK_WHITE}) {
         SetUp();
         c.display_type = display;
-        write_record(c, " DO YOU WISH TO QUANTIZE COEFFICIENTS? (Y OR N) ", true);
+        write_record(c, " DO YOU WISH TO QUANTIZE COEFFICIENTS? (Y OR N) ", RecordEnd::LEAVE_OPEN);
         type({"n"});
         read_answer(c);
         show_working(c);
         expect_label_row(*this, "  WORKING", 10, display == DISPLAY_COLOUR ? 0xC8 : 0x8F);
         EXPECT_EQ(row(1), "DO YOU WISH TO QUANTIZE COEFFICIENTS? (Y OR N) n");
         // The next record continues the open line at row 23, column 0.
-        write_record(c, "X", true);
+        write_record(c, "X", RecordEnd::LEAVE_OPEN);
         EXPECT_EQ(row(PAUSE_ROW), "X WORKING");
     }
 }

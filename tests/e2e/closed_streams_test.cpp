@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "session/session.h"
 #include "support/support.h"
 
 namespace pmfir::test {
@@ -48,7 +49,7 @@ TEST(ClosedStreams, ClosedInputEndsTheRunLikeTheEndOfInput) {
         write_file(dir.file("VORL.PAR"), PARAMETER_FILE);
         write_file(dir.file("SELECT.EXE"), "");
         const TempDir io;
-        EXPECT_EQ(run_with_input_closed(dir.path, io.file("stderr"), close_output), 3);
+        EXPECT_EQ(run_with_input_closed(dir.path, io.file("stderr"), close_output), EXIT_STATUS_END_OF_INPUT);
         EXPECT_EQ(read_file(io.file("stderr")), "pmfir: end of console input\n");
         // Start-up went as always: the batch file leads back to the selection.
         EXPECT_EQ(read_file(dir.file("HI.BAT")), "SELECT.EXE" + std::string(30, ' ') + "\r\nHI.BAT\r\n");

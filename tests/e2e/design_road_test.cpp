@@ -18,7 +18,7 @@ TEST(DesignRoad, LowpassFromTheMainMenuBackToTheMainMenu) {
                "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n");
     write_file(dir.file("SELECT.EXE"), "");
     const ProcessResult r = run_binary(PMFIR_BINARY, dir.path, "\n1\n8\n1\n1.5\n.01\n.001\n44\nn\nn\nn\n6\n10\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT);
     EXPECT_EQ(r.err, "");
     // The measured ripples are those of the reference design lowpass_44,
     // within the last printed digit.

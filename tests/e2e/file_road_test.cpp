@@ -118,7 +118,7 @@ TEST(FileRoad, QuantizedDesignWrittenUnderTwoNamesAndReadBackIntoItsReport) {
                               "6\n8\nDESIGN\nn\n"
                               "8\n";
     const ProcessResult r = run_binary(PMFIR_BINARY, dir.path, input);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT);
     EXPECT_EQ(r.err, "");
 
     const ReferenceDesign ref = load_reference("lowpass_44");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "session/session.h"
 #include "support/support.h"
 
 namespace pmfir::test {
@@ -65,7 +66,7 @@ TEST(FileSizeLimit, CoefficientFileTooLargeIsReportedAndTheOldFileStays) {
     // A lowpass of length 129 (a file of some 7000 bytes) written to
     // KESTA.FLT under a limit of 4096 bytes, then quit.
     const Limited r = run_limited(dir.path, "\n1\n8\n1\n1.5\n.01\n.001\n129\nn\nn\nn\n4\n\n\n8\n", 4096);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT);
     EXPECT_NE(r.out.find("FILE KESTA.FLT NOT WRITTEN: "), std::string::npos);
     EXPECT_EQ(read_file(dir.file("KESTA.FLT")), "an older file\r\n");
     for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {

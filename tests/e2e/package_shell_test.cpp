@@ -59,7 +59,7 @@ TEST(PackageShell, FollowsHiBatUntilALineOfBlanks) {
     ws.program("PMFIR.EXE", batch_for("SELECT.EXE"));
     ws.program("SELECT.EXE", QUIT_BATCH);
     const ProcessResult r = ws.shell();
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT) << r.err;
     EXPECT_EQ(ws.log(), "PMFIR.EXE\nSELECT.EXE\n");
 }
 
@@ -70,7 +70,7 @@ TEST(PackageShell, RunsTheNamedProgramAgainAndAgain) {
     ws.program("SELECT.EXE", batch_for("B:OTHER.EXE"));
     ws.put("B/OTHER.EXE", "#!/bin/sh\necho OTHER >> LOG\nprintf '       \\r\\n' > HI.BAT\n", 0755);
     const ProcessResult r = ws.shell();
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT) << r.err;
     EXPECT_EQ(ws.log(), "PMFIR.EXE\nSELECT.EXE\nOTHER\n");
 }
 
@@ -83,7 +83,7 @@ TEST(PackageShell, MissingOrEmptyBatchEndsTheChain) {
             ws.program("PMFIR.EXE", batch);
         }
         const ProcessResult r = ws.shell();
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT) << r.err;
         EXPECT_EQ(ws.log(), "PMFIR.EXE\n");
     }
 }
@@ -93,7 +93,7 @@ TEST(PackageShell, AFailingProgramEndsTheChainWithItsStatus) {
     ws.program("PMFIR.EXE", batch_for("SELECT.EXE"), 3);
     ws.program("SELECT.EXE", QUIT_BATCH);
     const ProcessResult r = ws.shell();
-    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.status, EXIT_STATUS_END_OF_INPUT);
     EXPECT_EQ(ws.log(), "PMFIR.EXE\n");
 }
 
@@ -108,7 +108,7 @@ TEST(PackageShell, RunsOnlyPlainProgramsOfTheWorkspace) {
         ws.put("SUB/EVIL.SH", "#!/bin/sh\necho EVIL >> LOG\n", 0755);
         ws.put("F/EVIL.SH", "#!/bin/sh\necho EVIL >> LOG\n", 0755);
         const ProcessResult r = ws.shell();
-        EXPECT_NE(r.status, 0) << name;
+        EXPECT_NE(r.status, EXIT_STATUS_MENU_EXIT) << name;
         EXPECT_NE(r.err.find("package shell:"), std::string::npos) << name << ": " << r.err;
         EXPECT_EQ(ws.log(), "PMFIR.EXE\n") << name;
         EXPECT_FALSE(ws.has("PWNED")) << name;
@@ -144,16 +144,16 @@ TEST_P(SelectProgram, WritesTheBatchForTheChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, SelectProgram,
-                         ::testing::Values(Selection{"1\n", 0, batch_for("PMFIR.EXE"), 1},
-                                           Selection{"1.5\r\n", 0, batch_for("PMFIR.EXE"), 1},
-                                           Selection{"2\n", 0, QUIT_BATCH, 1},
-                                           Selection{"x\n7\n\n2\n", 0, QUIT_BATCH, 4},
-                                           Selection{"", 3, QUIT_BATCH, 1}));
+                         ::testing::Values(Selection{"1\n", EXIT_STATUS_MENU_EXIT, batch_for("PMFIR.EXE"), 1},
+                                           Selection{"1.5\r\n", EXIT_STATUS_MENU_EXIT, batch_for("PMFIR.EXE"), 1},
+                                           Selection{"2\n", EXIT_STATUS_MENU_EXIT, QUIT_BATCH, 1},
+                                           Selection{"x\n7\n\n2\n", EXIT_STATUS_MENU_EXIT, QUIT_BATCH, 4},
+                                           Selection{"", EXIT_STATUS_END_OF_INPUT, QUIT_BATCH, 1}));
 
 TEST(SelectProgram, NeedsTheParameterFile) {
     TempDir dir;
     const ProcessResult r = run_binary(PMFIR_SELECT_BINARY, dir.path, "1\n");
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, EXIT_STATUS_FILE_ERROR);
     EXPECT_NE(r.err.find("VORL.PAR"), std::string::npos);
     EXPECT_FALSE(file_exists(dir.file("HI.BAT")));
 }
@@ -168,7 +168,7 @@ TEST(PackageShell, DesignProgramThenSelectionProgram) {
     // The design program reads its input to the end: the selection program
     // then meets the end of input, ends the chain and says so.
     const ProcessResult r = ws.shell("\n9\n");
-    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.status, EXIT_STATUS_END_OF_INPUT);
     EXPECT_NE(r.out.find("PARKS-McCLELLAN MAIN MENU"), std::string::npos);
     EXPECT_NE(r.out.find("PROGRAM SELECTION MENU"), std::string::npos);
     EXPECT_EQ(read_file(ws.dir.file("HI.BAT")), QUIT_BATCH);

@@ -25,7 +25,7 @@ TEST(ReportRoad, DesignReportListingQuantizationAndPrinterCopy) {
     const std::string input = "\n1\n8\n1\n1.5\n.01\n.001\n44\nn\nn\n"
                               "n\n3\n\n\nn\n5\n8\ny\n6\n10\n";
     const ProcessResult r = run_binary(PMFIR_BINARY, dir.path, input);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT);
     EXPECT_EQ(r.err, "");
 
     // The unquantized listing holds this program's own design, which agrees

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "session/session.h"  // the exit statuses
 #include "support/support.h"
 
 namespace pmfir::test {

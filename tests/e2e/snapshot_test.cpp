@@ -36,7 +36,7 @@ struct Workspace {
 TEST(Snapshot, BannerMenuAndQuit) {
     const Workspace ws;
     const ProcessResult r = ws.run("\nabc\n0.5\n10\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, expected("quit.screens"));
     EXPECT_EQ(ws.read("HI.BAT"), "       \r\n");
@@ -46,7 +46,7 @@ TEST(Snapshot, BannerMenuAndQuit) {
 TEST(Snapshot, ParameterFileOnDriveBAndReturnToTheSelection) {
     const Workspace ws("B/VORL.PAR");
     const ProcessResult r = ws.run("b\r\n\r\n9\r\nB\r\n");  // CR LF line ends as well
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, expected("drive_question.screens"));
     std::string line1 = "SELECT.EXE";
@@ -58,7 +58,7 @@ TEST(Snapshot, ParameterFileOnDriveBAndReturnToTheSelection) {
 TEST(Snapshot, EndOfInput) {
     const Workspace ws;
     const ProcessResult r = ws.run("\n");
-    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.status, EXIT_STATUS_END_OF_INPUT);
     EXPECT_EQ(r.err, "pmfir: end of console input\n");
     EXPECT_EQ(r.out, expected("end_of_input.screens"));
     EXPECT_EQ(ws.read("VORL.PAR")[0], '1');  // still marked as running
@@ -67,7 +67,7 @@ TEST(Snapshot, EndOfInput) {
 TEST(Snapshot, UnreadableParameterFile) {
     const Workspace ws("VORL.PAR", "0\r\nTITLE\r\n1\r\n");
     const ProcessResult r = ws.run("\n10\n");
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, EXIT_STATUS_FILE_ERROR);
     EXPECT_NE(r.err.find("VORL.PAR"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_FALSE(file_exists(ws.dir.file("HI.BAT")));

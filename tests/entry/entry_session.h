@@ -42,7 +42,7 @@ struct SpecSession {
         s.console.io.input = InputKind::Script;
         s.console.io.presentation = PresentationKind::None;
         s.console.io.capture_screens = true;
-        set_screen_mode(s.console, 0);
+        set_screen_mode(s.console, TEXT_SCREEN);
     }
 
     // Runs the stages from `from` on the input lines until a stage outside

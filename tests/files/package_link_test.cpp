@@ -230,7 +230,7 @@ TEST_P(FatalParameterFile, StopsBeforeAnythingIsWritten) {
     put("VORL.PAR", c.contents);
     put("SELECT.EXE", "");
     EXPECT_FALSE(start_package_link(*session));
-    EXPECT_EQ(session->exit_status, 2);
+    EXPECT_EQ(session->exit_status, EXIT_STATUS_FILE_ERROR);
     EXPECT_FALSE(session->console.end_of_input);
     EXPECT_NE(session->fatal_message.find("VORL.PAR"), std::string::npos) << session->fatal_message;
     EXPECT_NE(session->fatal_message.find(c.reason), std::string::npos) << session->fatal_message;
@@ -260,7 +260,7 @@ TEST_F(Link, ReadOnlyParameterFileIsFatalAndStaysUnchanged) {
     put("SELECT.EXE", "");
     ASSERT_EQ(chmod(dir.file("VORL.PAR").c_str(), 0444), 0);
     EXPECT_FALSE(start_package_link(*session));
-    EXPECT_EQ(session->exit_status, 2);
+    EXPECT_EQ(session->exit_status, EXIT_STATUS_FILE_ERROR);
     EXPECT_NE(session->fatal_message.find("VORL.PAR"), std::string::npos);
     EXPECT_EQ(read("VORL.PAR"), PARAMETERS);
 }
@@ -273,7 +273,7 @@ TEST_F(Link, ReadOnlyWorkingDirectoryIsFatalAndNothingIsWritten) {
     const bool started = start_package_link(*session);
     chmod(dir.path.c_str(), 0755);
     EXPECT_FALSE(started);
-    EXPECT_EQ(session->exit_status, 2);
+    EXPECT_EQ(session->exit_status, EXIT_STATUS_FILE_ERROR);
     EXPECT_NE(session->fatal_message.find("HI.BAT"), std::string::npos) << session->fatal_message;
     EXPECT_EQ(read("VORL.PAR"), PARAMETERS);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2);  // no stray temporary
@@ -284,7 +284,7 @@ TEST_F(Link, UnreadableParameterFileIsFatal) {
     put("VORL.PAR", PARAMETERS);
     ASSERT_EQ(chmod(dir.file("VORL.PAR").c_str(), 0200), 0);
     EXPECT_FALSE(start_package_link(*session));
-    EXPECT_EQ(session->exit_status, 2);
+    EXPECT_EQ(session->exit_status, EXIT_STATUS_FILE_ERROR);
     EXPECT_NE(session->fatal_message.find("VORL.PAR"), std::string::npos);
     EXPECT_FALSE(has("HI.BAT"));
 }

@@ -159,7 +159,7 @@ TEST_F(RasterTest, BeginPlotClearsTheCanvasButKeepsThePen) {
     plot_pen(s, 850, 674, PEN_MOVE);
     draw_dot(s, 3, 3);
     begin_plot(s);
-    EXPECT_EQ(s.console.graphics_active, 1);
+    EXPECT_EQ(s.console.graphics_active, GRAPHICS_SCREEN);
     EXPECT_TRUE(dots().empty());
     EXPECT_EQ(s.pen.last_x, 498);
     EXPECT_EQ(s.pen.last_y, 161);

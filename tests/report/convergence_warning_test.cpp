@@ -68,7 +68,7 @@ TEST(ConvergenceWarning, NoticeOnTheClearedScreenThenClearedAgain) {
         SCOPED_TRACE(c.name);
         auto s = test::make_session();
         s->console.display_type = c.display_type;
-        set_screen_mode(s->console, 0);
+        set_screen_mode(s->console, TEXT_SCREEN);
         if (c.after_working) show_working(s->console);
         s->result.warning = 1;
 
@@ -106,7 +106,7 @@ TEST(ConvergenceWarning, ConvergedDesignOnlyClearsTheScreen) {
     auto s = test::make_session();
     s->console.display_type = DISPLAY_COLOUR;
     s->console.io.capture_screens = true;
-    set_screen_mode(s->console, 0);
+    set_screen_mode(s->console, TEXT_SCREEN);
     write_record(s->console, " SOMETHING");
     s->console.io.script = {"never read"};
     s->result.warning = 0;

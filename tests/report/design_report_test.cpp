@@ -37,7 +37,7 @@ struct ReportSession {
         s->console.display_type = display_type;
         s->console.io.presentation = PresentationKind::None;
         s->console.io.capture_screens = true;
-        set_screen_mode(s->console, 0);
+        set_screen_mode(s->console, TEXT_SCREEN);
     }
     void type(std::vector<std::string> lines) {
         s->console.io.script = std::move(lines);

@@ -30,7 +30,7 @@ TEST(PrinterFailure, MessageIsWholeAtThePauseWhereverTheQuestionStands) {
         s->console.display_type = DISPLAY_COLOUR;
         s->console.io.presentation = PresentationKind::None;
         s->console.io.capture_screens = true;
-        set_screen_mode(s->console, 0);
+        set_screen_mode(s->console, TEXT_SCREEN);
         std::filesystem::create_directory(dir.file("PRN"));  // nothing can be appended to it
         for (int k = 0; k < lines_before; ++k) write_record(s->console, " REPORT LINE " + std::to_string(k));
         s->console.io.script = {"y", ""};

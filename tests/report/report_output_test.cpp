@@ -34,9 +34,9 @@ TEST(PrinterRecords, EveryNewLineIsCrLfAndTheControlCharacterIsDropped) {
 
 TEST(PrinterRecords, OpenLinesTakeContinuationsWhole) {
     auto s = make_printer_session();
-    write_report_record(*s, " HEAD", true);
-    write_report_record(*s, " ONE", true);   // the blank shows
-    write_report_record(*s, "2TWO", true);   // so does a would-be control character
+    write_report_record(*s, " HEAD", RecordEnd::LEAVE_OPEN);
+    write_report_record(*s, " ONE", RecordEnd::LEAVE_OPEN);   // the blank shows
+    write_report_record(*s, "2TWO", RecordEnd::LEAVE_OPEN);   // so does a would-be control character
     write_report_record(*s, "");             // only ends the line
     EXPECT_EQ(s->printer_line_state, LineState::LINE_OWED);
     write_report_record(*s, "");             // an empty line
@@ -61,7 +61,7 @@ TEST(ConsoleRecords, GoThroughTheConsoleLineDiscipline) {
     auto s = make_session();
     s->printer.is_open = true;  // an open printer is not the ReportUnit
     write_report_record(*s, " FIRST");
-    write_report_record(*s, "0SECOND", true);
+    write_report_record(*s, "0SECOND", RecordEnd::LEAVE_OPEN);
     write_report_record(*s, " MORE");
     const auto rows = screen_rows(*s);
     EXPECT_EQ(rows[0], "FIRST");

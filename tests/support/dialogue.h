@@ -2,7 +2,7 @@
 // folder, for dialogue tests.
 //
 //     auto d = pmfir::test::run_dialogue({"", "10"});        // banner, quit
-//     EXPECT_EQ(d->exit_status, 0);
+//     EXPECT_EQ(d->exit_status, EXIT_STATUS_MENU_EXIT);
 //     EXPECT_EQ(d->row(d->screens[1], 3), "    ***  PARKS-McCLELLAN MAIN MENU  ***");
 //     EXPECT_EQ(d->read("HI.BAT"), "       \r\n");
 //
