@@ -4,15 +4,15 @@
 // name from VORL.PAR in the working directory.
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "console/number.h"
+#include "files/package_link.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "session/session.h"
 
 namespace {
-
-constexpr std::size_t NAME_FIELD_WIDTH = 40;
 
 std::string trimmed(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -27,8 +27,8 @@ bool read_line(std::string& line) {
     return c != EOF || !line.empty();
 }
 
-bool write_batch(const pmfir::FileSystem& fs, const std::string& contents) {
-    const pmfir::FileResult r = pmfir::write_file_replacing(pmfir::host_path(fs, "HI.BAT"), contents);
+bool write_batch(const pmfir::FileSystem& fs, std::string_view contents) {
+    const pmfir::FileResult r = pmfir::write_file_replacing(pmfir::host_path(fs, pmfir::BATCH_FILE_NAME), contents);
     if (!r.ok) std::fprintf(stderr, "select: cannot write HI.BAT: %s\n", r.error.c_str());
     return r.ok;
 }
@@ -36,20 +36,20 @@ bool write_batch(const pmfir::FileSystem& fs, const std::string& contents) {
 }  // namespace
 
 int main() {
-    const pmfir::FileSystem fs;
+    using namespace pmfir;
+    const FileSystem fs;
     std::string contents;
-    if (const pmfir::FileResult r = pmfir::read_whole_file(pmfir::host_path(fs, "VORL.PAR"), contents); !r.ok) {
+    if (const FileResult r = read_whole_file(host_path(fs, PARAMETER_FILE_NAME), contents); !r.ok) {
         std::fprintf(stderr, "select: cannot read VORL.PAR: %s\n", r.error.c_str());
-        return 2;
+        return EXIT_STATUS_FILE_ERROR;
     }
-    const std::vector<std::string> lines = pmfir::split_text_lines(contents);
-    if (lines.size() < 6) {
-        std::fprintf(stderr, "select: VORL.PAR names no design program (line 6)\n");
-        return 2;
+    Settings settings;
+    if (std::string error; !parse_parameter_file(contents, settings, error)) {
+        std::fprintf(stderr, "select: VORL.PAR: %s\n", error.c_str());
+        return EXIT_STATUS_FILE_ERROR;
     }
-    const std::string title = trimmed(lines[1].substr(0, 40));
-    const std::string program = trimmed(lines[5].substr(0, 20));
-    const std::string quit_batch = "       \r\n";
+    const std::string title = trimmed(settings.title);
+    const std::string program = trimmed(settings.program_names[DESIGN_PROGRAM]);
 
     for (;;) {
         std::printf("\n  %s\n\n  PROGRAM SELECTION MENU\n\n", title.c_str());
@@ -60,17 +60,15 @@ int main() {
         std::string line;
         if (!read_line(line)) {
             std::printf("\n");
-            write_batch(fs, quit_batch);
+            write_batch(fs, BATCH_END_OF_CHAIN);
             std::fprintf(stderr, "select: end of console input\n");
-            return 3;
+            return EXIT_STATUS_END_OF_INPUT;
         }
-        const pmfir::FreeFormItem item = pmfir::first_item(line);
-        const std::int32_t choice = item.kind == pmfir::ItemKind::Number ? pmfir::to_int32(item.value) : 0;
-        if (choice == 1) {
-            std::string name = program;
-            name.resize(NAME_FIELD_WIDTH, ' ');
-            return write_batch(fs, name + "\r\nHI.BAT\r\n") ? 0 : 2;
-        }
-        if (choice == 2) return write_batch(fs, quit_batch) ? 0 : 2;
+        const FreeFormItem item = first_item(line);
+        const std::int32_t choice = item.kind == ItemKind::Number ? to_int32(item.value) : 0;
+        const int written = EXIT_STATUS_MENU_EXIT;
+        const int not_written = EXIT_STATUS_FILE_ERROR;
+        if (choice == 1) return write_batch(fs, batch_running(program)) ? written : not_written;
+        if (choice == 2) return write_batch(fs, BATCH_END_OF_CHAIN) ? written : not_written;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "app/post_design.h"
 #include "app/quantize_dialogue.h"
+#include "console/fields.h"
 #include "files/coefficient_file.h"
 #include "files/package_link.h"
 #include "platform/numbers.h"
@@ -39,8 +40,7 @@ Stage start_up(Session& session) {
 
 Stage show_banner(Session& session) {
     Console& c = session.console;
-    std::string title = session.settings.title.substr(0, TITLE_WIDTH);
-    title.resize(TITLE_WIDTH, ' ');
+    const std::string title = blank_filled(session.settings.title, TITLE_WIDTH);
 
     set_screen_mode(c, TEXT_SCREEN);
     empty_lines(c, 3);

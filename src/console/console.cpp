@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <string>
 
+#include "console/fields.h"
 #include "console/number.h"
 
 namespace pmfir {
@@ -42,15 +43,10 @@ void start_line(Console& console, char control) {
     }
 }
 
-// An integer right-aligned in `width` columns; asterisks when it does not fit.
-std::string right_aligned(std::int32_t n, std::size_t width) {
-    std::string digits = std::to_string(n);
-    if (digits.size() > width) return std::string(width, '*');
-    return std::string(width - digits.size(), ' ') + digits;
-}
-
-// Nearest single-precision value of a double within the typed-number range.
-float to_single(double v) {
+// Nearest single-precision value of a double within the typed-number range:
+// magnitudes beyond the largest single stop there (unlike the plots'
+// to_single_or_infinity, which overflows to an infinity).
+float to_single_within_range(double v) {
     // Magnitudes between FLT_MAX and the range limit round to FLT_MAX; the
     // conversion itself is only defined inside the float range.
     if (v > static_cast<double>(FLT_MAX)) return FLT_MAX;
@@ -108,7 +104,7 @@ void print_prompt(Console& console, std::string_view prompt) {
 
 void print_prompt_and_integer(Console& console, std::string_view prompt, std::int32_t n) {
     print_prompt(console, prompt);
-    write_record(console, " " + right_aligned(n, 6));
+    write_record(console, " " + format_integer(n, 6));
 }
 
 float read_real(Console& console, std::string_view prompt, std::string_view memory_key) {
@@ -135,7 +131,7 @@ float read_real(Console& console, std::string_view prompt, std::string_view memo
             const auto it = console.prompt_memory.find(key);
             if (it != console.prompt_memory.end()) value = it->second;
         } else {
-            value = to_single(item.value);
+            value = to_single_within_range(item.value);
         }
         console.prompt_memory[key] = value;
         return value;

@@ -7,7 +7,7 @@
 #include "design/design.h"
 #include "platform/numbers.h"
 #include "report/band_table.h"
-#include "report/fields.h"
+#include "console/fields.h"
 #include "entry/layout.h"
 
 namespace pmfir {
@@ -21,17 +21,6 @@ constexpr float WIDTH_SCALE = 14.36f;
 constexpr float LENGTH_OFFSET = 3.5f;
 constexpr float TWO = 2.0f;
 constexpr float FULL_BAND_SCALE = 0.187f;
-
-// a / b as IEEE arithmetic gives it, also for b = 0 (an edge gap or a width
-// that has underflowed), without dividing by zero.
-double quotient(double a, double b) {
-    if (b != 0.0) return a / b;
-    if (std::isnan(a) || a == 0.0) return std::nan("");
-    return (a > 0.0) == !std::signbit(b) ? HUGE_VAL : -HUGE_VAL;
-}
-
-// 64-bit integer arithmetic on 32-bit values, saturated back to 32 bits.
-std::int32_t saturate(std::int64_t v) { return to_int32(static_cast<double>(v)); }
 
 // Raises an even length by 1.
 std::int32_t make_odd(std::int32_t length) {

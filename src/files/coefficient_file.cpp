@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/fields.h"
 #include "console/number.h"
 #include "files/package_link.h"
 #include "platform/files.h"
@@ -21,12 +22,6 @@ constexpr int FIXED_EXPONENT_MAX = 8;  // 0.d1d2... times 10^e in fixed form for
 constexpr int EXPONENT_DIGITS = 3;
 constexpr std::int32_t DENSITY_MIN = 1;
 constexpr std::int32_t DENSITY_MAX = 64;
-
-std::string blank_filled(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, std::min(text.size(), width)));
-    out.resize(width, ' ');
-    return out;
-}
 
 std::string right_aligned(const std::string& text, std::size_t width) {
     if (text.size() >= width) return text;

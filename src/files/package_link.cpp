@@ -3,18 +3,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "console/fields.h"
 #include "console/number.h"
 #include "platform/numbers.h"
 
 namespace pmfir {
 
 namespace {
-
-std::string blank_filled(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
 
 // The name as people read it: trailing blanks removed.
 std::string shown_name(std::string_view name) {
@@ -127,11 +122,15 @@ bool parse_parameter_file(std::string_view contents, Settings& settings, std::st
     return true;
 }
 
+std::string batch_running(std::string_view program) {
+    return blank_filled(program, NAME_FIELD_WIDTH) + "\r\n" + BATCH_FILE_NAME + "\r\n";
+}
+
 bool write_next_program_batch(Session& session, int mode) {
     std::string contents;
     if (mode < 0 || mode > 4) {
         // The chain ends (only 0 and -1 are passed; any other mode ends it too).
-        contents = "       \r\n";
+        contents = BATCH_END_OF_CHAIN;
     } else {
         Console& console = session.console;
         std::string name =
@@ -149,7 +148,7 @@ bool write_next_program_batch(Session& session, int mode) {
             if (console.end_of_input) return false;
             name = prefix_drive(drive, name);
         }
-        contents = name + "\r\nHI.BAT\r\n";
+        contents = batch_running(name);
     }
     const FileResult r = write_file_replacing(host_path(session.files, BATCH_FILE_NAME), contents);
     if (!r.ok) {

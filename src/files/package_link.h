@@ -23,6 +23,17 @@ constexpr int PARAMETER_FILE_LINES = 9;
 constexpr int BATCH_RETURN_TO_SELECTION = 0;
 constexpr int BATCH_QUIT = -1;
 
+// The program names of the parameter file: program_names[k] runs for mode
+// k - 1.
+constexpr std::size_t SELECTION_PROGRAM = 1;
+constexpr std::size_t DESIGN_PROGRAM = 2;
+
+// HI.BAT's contents: a line of blanks ends the chain; otherwise its first line
+// names the next program (in a 40-character field) and its second the batch
+// file itself.
+constexpr std::string_view BATCH_END_OF_CHAIN = "       \r\n";
+std::string batch_running(std::string_view program);
+
 // 0 when a directory entry matching the name is found, -1 when not: the
 // typed name is taken apart into a drive and an 11-character short-name key
 // (decompose_short_name) and the drive's folder is searched for an entry with

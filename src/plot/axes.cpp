@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/numbers.h"
 #include "plot/plot_text.h"
@@ -11,13 +10,6 @@
 namespace pmfir {
 
 namespace {
-
-constexpr std::int32_t INT32_MAX_VALUE = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t INT32_MIN_VALUE = std::numeric_limits<std::int32_t>::min();
-
-std::int32_t saturate(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN_VALUE, INT32_MAX_VALUE));
-}
 
 std::int32_t add_saturating(std::int32_t a, std::int32_t b) { return saturate(std::int64_t{a} + b); }
 

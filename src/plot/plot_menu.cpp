@@ -11,7 +11,7 @@
 #include "plot/hard_copy.h"
 #include "plot/plot_text.h"
 #include "plot/raster.h"
-#include "report/fields.h"
+#include "console/fields.h"
 
 namespace pmfir {
 
@@ -23,27 +23,14 @@ constexpr const char* KEY_UPPER_EDGE = "plot_menu.upper_edge";
 constexpr const char* KEY_FREQUENCY = "plot_menu.frequency";
 
 // A double stored in single precision; beyond the single range it becomes an
-// infinity of its sign instead of an unrepresentable conversion.
-float to_single(double v) {
+// infinity of its sign instead of an unrepresentable conversion (console
+// input, which never goes beyond the range, stops at the largest single
+// instead: to_single_within_range).
+float to_single_or_infinity(double v) {
     constexpr double largest = std::numeric_limits<float>::max();
     if (v > largest) return std::numeric_limits<float>::infinity();
     if (v < -largest) return -std::numeric_limits<float>::infinity();
     return static_cast<float>(v);  // NaN stays NaN
-}
-
-// a / b in single precision with the IEEE result written out for b = 0.
-float divide(float a, float b) {
-    if (b != 0.0f) return a / b;
-    if (a == 0.0f || std::isnan(a)) return std::numeric_limits<float>::quiet_NaN();
-    return (std::signbit(a) != std::signbit(b)) ? -std::numeric_limits<float>::infinity()
-                                                 : std::numeric_limits<float>::infinity();
-}
-
-double divide(double a, double b) {
-    if (b != 0.0) return a / b;
-    if (a == 0.0 || std::isnan(a)) return std::numeric_limits<double>::quiet_NaN();
-    return (std::signbit(a) != std::signbit(b)) ? -std::numeric_limits<double>::infinity()
-                                                 : std::numeric_limits<double>::infinity();
 }
 
 float decibels(float magnitude) { return 20.0f * std::log10(magnitude); }
@@ -188,9 +175,9 @@ ResponseCurve response_curve(const FilterSpec& spec, const DesignResult& result,
                              float left, float right) {
     ResponseCurve Z{};
     const double nyquist = spec.nyquist_khz;
-    float omega = to_single(divide(pi * left, nyquist));
+    float omega = to_single_or_infinity(quotient(pi * left, nyquist));
     const float width = right - left;
-    const float step = to_single(divide(pi * width, nyquist) / 500.0);
+    const float step = to_single_or_infinity(quotient(pi * width, nyquist) / 500.0);
     for (std::int32_t i = 1; i <= RESPONSE_POINTS; ++i) {
         float z = amplitude_response(omega, result.coefficients, spec.length, spec.response_kind);
         if (z < PLOT_FLOOR) z = PLOT_FLOOR;
@@ -227,13 +214,13 @@ std::string evaluation_line(float h, float f_khz) {
 
 float response_at(const FilterSpec& spec, const DesignResult& result, double pi, float f_khz) {
     const float twice = 2.0f * f_khz;
-    const float omega = to_single(divide(static_cast<double>(twice) * pi, static_cast<double>(spec.sampling_khz)));
+    const float omega = to_single_or_infinity(quotient(static_cast<double>(twice) * pi, static_cast<double>(spec.sampling_khz)));
     return amplitude_response(omega, result.coefficients, spec.length, spec.response_kind);
 }
 
 float unit_sample_span(std::int32_t half_length, float sampling_khz) {
     const std::int64_t taps = 2 * std::int64_t{half_length} - 1;
-    return divide(static_cast<float>(taps), sampling_khz);
+    return quotient(static_cast<float>(taps), sampling_khz);
 }
 
 void draw_spec_bounds(Session& session, std::int32_t option) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "console/console.h"
 #include "platform/numbers.h"
@@ -15,11 +14,6 @@ namespace {
 // Far enough off the canvas for any position: keeps the text walk's sums
 // small whatever the magnification and the length of the text.
 constexpr std::int64_t FAR_AWAY = std::int64_t{1} << 40;
-
-std::int32_t saturate(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
-}
 
 // The m x m block of dots whose lower-left corner is pixel (x, y), clipped to
 // the canvas.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/fields.h"
+#include "console/fields.h"
 #include "report/report_output.h"
 
 namespace pmfir {
@@ -15,15 +15,9 @@ namespace {
 // Eight 4-character pieces; type t (1 to 4) is named by pieces 2t-1 and 2t.
 constexpr std::string_view TYPE_NAME_TABLE = " LOWPASSHIGHPASSBANDPASSBANDSTOP";
 
+// The row labels' column.
+constexpr std::size_t LABEL_WIDTH = 15;
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-// A row label padded to 15 columns.
-std::string label(std::string_view text) {
-    std::string out(text);
-    out.resize(15, ' ');
-    return out;
-}
 
 // One value of a row: 7 blanks and the value in 8.4, ending in the column of
 // its band's heading.
@@ -96,20 +90,22 @@ void print_band_table(Session& session, BandTableMode mode, const BandDeviations
     for (int first = 1; first <= band_count; first += BANDS_PER_ROW) {
         const int last = std::min(first + BANDS_PER_ROW - 1, band_count);
 
-        write_report_record(session, " " + blanks(15), RecordEnd::LEAVE_OPEN);
-        for (int j = first; j <= last; ++j) write_report_record(session, blanks(9) + "BAND" + format_integer(j, 2), RecordEnd::LEAVE_OPEN);
+        write_report_record(session, " " + blanks(LABEL_WIDTH), RecordEnd::LEAVE_OPEN);
+        for (int j = first; j <= last; ++j) {
+            write_report_record(session, blanks(9) + "BAND" + format_integer(j, 2), RecordEnd::LEAVE_OPEN);
+        }
         write_empty_record(session);
         write_empty_record(session);
 
         // One row: its label and, per band of the block, the value.
         auto row = [&](std::string_view name, auto value_of) {
-            std::string line = " " + label(name);
+            std::string line = " " + blank_filled(name, LABEL_WIDTH);
             for (int j = first; j <= last; ++j) line += value_cell(value_of(j));
             write_report_record(session, line);
         };
         // A row with one value only, under the block's first band.
         auto single = [&](std::string_view name, double value) {
-            write_report_record(session, " " + label(name) + value_cell(value));
+            write_report_record(session, " " + blank_filled(name, LABEL_WIDTH) + value_cell(value));
         };
 
         row("LOWER BAND EDGE", [&](int j) { return edge(2 * j - 1); });

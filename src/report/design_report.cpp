@@ -8,7 +8,7 @@
 #include "design/response.h"
 #include "report/band_table.h"
 #include "report/convergence_warning.h"
-#include "report/fields.h"
+#include "console/fields.h"
 #include "report/report_output.h"
 
 namespace pmfir {
@@ -18,8 +18,6 @@ namespace {
 constexpr int LISTING_MAX = (LENGTH_MAX + 1) / 2;
 constexpr int FIRST_PAGE_LINES = 6;
 constexpr int PAGE_LINES = 22;
-
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 // A report line: a record with a blank control character.
 void line(Session& session, const std::string& text) { write_report_record(session, " " + text); }

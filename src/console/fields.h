@@ -1,6 +1,7 @@
-// Number fields: every number on a report line (screen or printer) is written
-// right-aligned and blank-filled in a field of fixed width, and a number that
-// does not fit shows as asterisks filling the field.
+// Fields of fixed width. Every number on a report line (screen or printer) is
+// written right-aligned and blank-filled in its field, and a number that does
+// not fit shows as asterisks filling the field. Texts (names, titles, labels)
+// stand left-aligned in theirs, cut at the field's end.
 //
 // These functions depend on nothing but the standard library, so that every
 // line of the program that prints a number renders it the same way.
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pmfir {
 
@@ -38,5 +40,12 @@ std::string format_fixed(double value, int w, int d);
 std::string format_exponent(double value);
 
 constexpr int EXPONENT_FIELD_WIDTH = 12;
+
+// n blanks (none when n <= 0).
+std::string blanks(int n);
+
+// The text in a field of `width` columns: cut after `width` characters, or
+// filled with blanks up to it.
+std::string blank_filled(std::string_view text, std::size_t width);
 
 }  // namespace pmfir

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "report/fields.h"
+#include "console/fields.h"
 
 namespace pmfir {
 namespace {

@@ -1,9 +1,10 @@
-#include "report/fields.h"
+#include "console/fields.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace pmfir {
 
@@ -128,6 +129,14 @@ std::string format_exponent(double value) {
     char tail[8];
     std::snprintf(tail, sizeof tail, "E%c%02d", shown < 0 ? '-' : '+', shown < 0 ? -shown : shown);
     return std::string(value < 0 ? "-" : " ") + "." + mantissa + tail;
+}
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
+
+std::string blank_filled(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
 }
 
 }  // namespace pmfir
