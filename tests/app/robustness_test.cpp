@@ -18,11 +18,12 @@
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
+#include <optional>
 #include <vector>
 
 #include "files/coefficient_file.h"
 #include "support/dialogue.h"
+#include "support/watch_waits.h"
 
 namespace pmfir {
 namespace {
@@ -295,65 +296,36 @@ SessionEnd run_session(Dialogue& d, User& user, std::size_t budget) {
     SessionEnd end;
     Session& session = *d.session;
     session.files.root = d.dir.path;
-    int in_pipe[2];
-    int out_pipe[2];
-    if (pipe(in_pipe) != 0) return end;
-    if (pipe(out_pipe) != 0) {
-        close(in_pipe[0]);
-        close(in_pipe[1]);
-        return end;
-    }
     ConsoleIO& io = session.console.io;
-    io.input = InputKind::Stream;
-    io.in_fd = in_pipe[0];
-    io.presentation = PresentationKind::Snapshot;
-    io.out_fd = out_pipe[1];
+    const auto cursor_on_screen = [&](const std::string& when) {
+        const TextScreen& text = session.console.screen.text;
+        EXPECT_TRUE(text.row >= 0 && text.row < SCREEN_ROWS && text.col >= 0 && text.col < SCREEN_COLS)
+            << "cursor at " << text.row << "," << text.col << " " << when;
+    };
     int status = -1;
-    std::thread program([&] {
-        status = main_loop(session);
-        present_final(io, session.console.screen);
-        close(out_pipe[1]);
-    });
-
-    std::string out;
-    bool input_open = true;
-    char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(out_pipe[0], buf, sizeof buf);
-        if (n <= 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-        // Each form-feed line ends a screen: the program now waits for a line
-        // (or, once input has ended, has stopped).
-        for (std::size_t at; (at = out.find("\f\n")) != std::string::npos;) {
-            const std::string screen = out.substr(0, at + 2);
-            out.erase(0, at + 2);
-            EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), SCREEN_ROWS + 1) << "screen " << end.waits;
-            if (!input_open) continue;
-            ++end.waits;
-            const TextScreen& text = session.console.screen.text;
-            EXPECT_TRUE(text.row >= 0 && text.row < SCREEN_ROWS && text.col >= 0 && text.col < SCREEN_COLS)
-                << "cursor at " << text.row << "," << text.col << " at wait " << end.waits;
-            if (end.lines_typed < budget) {
-                const std::string line = user.answer(session) + "\n";
-                ++end.lines_typed;
-                if (::write(in_pipe[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-                    ADD_FAILURE() << "input pipe";
-                    close(in_pipe[1]);
-                    input_open = false;
-                }
-            } else {
-                close(in_pipe[1]);
-                input_open = false;
-            }
-        }
+    const test::WatchedRun w = test::answer_waits(
+        [&](std::size_t k, const std::string&) -> std::optional<std::string> {
+            cursor_on_screen("at wait " + std::to_string(k + 1));
+            if (end.lines_typed == budget) return std::nullopt;
+            ++end.lines_typed;
+            return user.answer(session);
+        },
+        [&](int in_fd, int out_fd) {
+            io.input = InputKind::Stream;
+            io.in_fd = in_fd;
+            io.presentation = PresentationKind::Snapshot;
+            io.out_fd = out_fd;
+            status = main_loop(session);
+            present_final(io, session.console.screen);
+        });
+    if (!w.started) return end;
+    EXPECT_FALSE(w.input_failed) << "input pipe";
+    for (std::size_t k = 0; k < w.screens.size(); ++k) {
+        const std::string& screen = w.screens[k];
+        EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), SCREEN_ROWS + 1) << "screen " << k;
     }
-    program.join();
-    if (input_open) close(in_pipe[1]);
-    close(in_pipe[0]);
-    close(out_pipe[0]);
-    const TextScreen& text = session.console.screen.text;
-    EXPECT_TRUE(text.row >= 0 && text.row < SCREEN_ROWS && text.col >= 0 && text.col < SCREEN_COLS)
-        << "cursor at " << text.row << "," << text.col << " at the end";
+    cursor_on_screen("at the end");
+    end.waits = w.waits;
     end.status = status;
     return end;
 }

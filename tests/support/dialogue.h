@@ -110,11 +110,7 @@ struct Dialogue {
                 present_final(io, session->console.screen);
             });
         if (!w.started) return exit_status = -1;
-        const std::string& out = w.out;
-        screens.clear();
-        for (std::size_t start = 0, at; (at = out.find("\f\n", start)) != std::string::npos; start = at + 2) {
-            screens.push_back(out.substr(start, at + 2 - start));
-        }
+        screens = w.screens;
         return exit_status;
     }
 

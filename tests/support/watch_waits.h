@@ -12,6 +12,10 @@
 // then line k is typed; after the last line input ends. The output pipe is
 // closed when run returns.
 //
+// answer_waits is the same with the lines made up on the spot: at wait k it
+// is given the screen printed there and returns the line to type, or nothing
+// to end the input.
+//
 // Header-only and needing only POSIX and the standard library, so that any
 // floor's tests can use it.
 #pragma once
@@ -20,6 +24,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <thread>
@@ -28,13 +33,18 @@
 namespace pmfir::test {
 
 struct WatchedRun {
-    bool started = false;  // false if the pipes could not be made; nothing was run
-    std::size_t waits = 0;
-    std::string out;  // all the program printed
+    bool started = false;       // false if the pipes could not be made; nothing was run
+    bool input_failed = false;  // a line could not be typed (input was then ended)
+    std::size_t waits = 0;      // the waits answered, the one that ended the input included
+    std::string out;            // all the program printed
+    std::vector<std::string> screens;  // the complete screens of out, form-feed lines included
 };
 
-inline WatchedRun watch_waits(const std::vector<std::string>& input, const std::function<void(std::size_t)>& on_wait,
-                              const std::function<void(int in_fd, int out_fd)>& run) {
+// The line to type at input wait k, where `screen` was printed; nothing ends
+// the input.
+using AnswerAt = std::function<std::optional<std::string>(std::size_t k, const std::string& screen)>;
+
+inline WatchedRun answer_waits(const AnswerAt& answer, const std::function<void(int in_fd, int out_fd)>& run) {
     WatchedRun w;
     int in_pipe[2];
     int out_pipe[2];
@@ -51,25 +61,27 @@ inline WatchedRun watch_waits(const std::vector<std::string>& input, const std::
     });
 
     bool input_open = true;
-    char buf[4096];
+    std::size_t screen_start = 0;
+    char buf[8192];
     for (;;) {
         const ssize_t n = ::read(out_pipe[0], buf, sizeof buf);
         if (n <= 0) break;
         w.out.append(buf, static_cast<std::size_t>(n));
         // A screen is complete at its form-feed line; the program then
-        // waits for a line (or, after the last one, has ended).
-        std::size_t complete = 0;
-        for (std::size_t at = w.out.find("\f\n"); at != std::string::npos; at = w.out.find("\f\n", at + 2)) ++complete;
-        while (input_open && w.waits < complete) {
-            on_wait(w.waits);
-            if (w.waits < input.size()) {
-                const std::string line = input[w.waits] + "\n";
-                if (::write(in_pipe[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
-            } else {
-                close(in_pipe[1]);
-                input_open = false;
-            }
+        // waits for a line (or, once input has ended, has stopped).
+        for (std::size_t at; (at = w.out.find("\f\n", screen_start)) != std::string::npos;) {
+            w.screens.push_back(w.out.substr(screen_start, at + 2 - screen_start));
+            screen_start = at + 2;
+            if (!input_open) continue;
+            const std::optional<std::string> line = answer(w.waits, w.screens.back());
             ++w.waits;
+            if (line) {
+                const std::string typed = *line + "\n";
+                if (::write(in_pipe[1], typed.data(), typed.size()) == static_cast<ssize_t>(typed.size())) continue;
+                w.input_failed = true;
+            }
+            close(in_pipe[1]);
+            input_open = false;
         }
     }
     worker.join();
@@ -77,6 +89,17 @@ inline WatchedRun watch_waits(const std::vector<std::string>& input, const std::
     close(in_pipe[0]);
     close(out_pipe[0]);
     return w;
+}
+
+inline WatchedRun watch_waits(const std::vector<std::string>& input, const std::function<void(std::size_t)>& on_wait,
+                              const std::function<void(int in_fd, int out_fd)>& run) {
+    return answer_waits(
+        [&](std::size_t k, const std::string&) -> std::optional<std::string> {
+            on_wait(k);
+            if (k < input.size()) return input[k];
+            return std::nullopt;
+        },
+        run);
 }
 
 }  // namespace pmfir::test
