@@ -15,8 +15,6 @@
 namespace pmfir::test {
 namespace {
 
-const std::string PARAMETER_FILE =
-    "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n";
 
 // Runs the program in folder with standard input closed and standard error
 // into a file; standard output goes to /dev/null, or is closed too. The
@@ -46,7 +44,7 @@ TEST(ClosedStreams, ClosedInputEndsTheRunLikeTheEndOfInput) {
     for (const bool close_output : {false, true}) {
         SCOPED_TRACE(close_output ? "output closed too" : "output to /dev/null");
         const TempDir dir;
-        write_file(dir.file("VORL.PAR"), PARAMETER_FILE);
+        write_file(dir.file("VORL.PAR"), DEFAULT_PARAMETER_FILE);
         write_file(dir.file("SELECT.EXE"), "");
         const TempDir io;
         EXPECT_EQ(run_with_input_closed(dir.path, io.file("stderr"), close_output), EXIT_STATUS_END_OF_INPUT);

@@ -14,8 +14,7 @@ namespace {
 
 TEST(DesignRoad, LowpassFromTheMainMenuBackToTheMainMenu) {
     const TempDir dir;
-    write_file(dir.file("VORL.PAR"),
-               "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n");
+    write_file(dir.file("VORL.PAR"), DEFAULT_PARAMETER_FILE);
     write_file(dir.file("SELECT.EXE"), "");
     const ProcessResult r = run_binary(PMFIR_BINARY, dir.path, "\n1\n8\n1\n1.5\n.01\n.001\n44\nn\nn\nn\n6\n10\n");
     EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT);

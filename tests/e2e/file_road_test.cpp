@@ -19,8 +19,8 @@
 namespace pmfir::test {
 namespace {
 
-const std::string PARAMETER_FILE =
-    "1\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n";
+// A parameter file still marked running, as a run that was cut off leaves it.
+const std::string PARAMETER_FILE = "1" + DEFAULT_PARAMETER_FILE.substr(1);
 
 // The lines of a text file whose every line ends with CR LF; false when a
 // line ends otherwise.

@@ -59,8 +59,7 @@ Limited run_limited(const std::string& folder, const std::string& input, rlim_t 
 
 TEST(FileSizeLimit, CoefficientFileTooLargeIsReportedAndTheOldFileStays) {
     const TempDir dir;
-    write_file(dir.file("VORL.PAR"),
-               "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n");
+    write_file(dir.file("VORL.PAR"), DEFAULT_PARAMETER_FILE);
     write_file(dir.file("SELECT.EXE"), "");
     write_file(dir.file("KESTA.FLT"), "an older file\r\n");
     // A lowpass of length 129 (a file of some 7000 bytes) written to

@@ -11,8 +11,7 @@
 namespace pmfir::test {
 namespace {
 
-const std::string PARAMETERS =
-    "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n";
+const std::string& PARAMETERS = DEFAULT_PARAMETER_FILE;
 
 std::string batch_for(const std::string& name) {
     std::string line = name;

@@ -16,8 +16,7 @@ namespace {
 
 TEST(ReportRoad, DesignReportListingQuantizationAndPrinterCopy) {
     const TempDir dir;
-    write_file(dir.file("VORL.PAR"),
-               "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n");
+    write_file(dir.file("VORL.PAR"), DEFAULT_PARAMETER_FILE);
     write_file(dir.file("SELECT.EXE"), "");
     // The specification of the reference design lowpass_44; then: no printer
     // copy, option 3 (two pauses, no copy), option 5 with 8 bits, a printer

@@ -10,6 +10,7 @@
 
 #include "entry/length.h"
 #include "entry_session.h"
+#include "support/spec_builder.h"
 #include "support/support.h"
 
 namespace pmfir {
@@ -17,6 +18,7 @@ namespace {
 
 using test::Rows;
 using test::SpecSession;
+using test::make_spec;
 
 const std::string LENGTH_PROMPT = "LENGTH OF FILTER (2< LENGTH <131) =";
 const std::string PLAIN = "THE ESTIMATED FILTER LENGTH REQUIRED = ";
@@ -25,24 +27,6 @@ const std::string ODD_NOTE = "NOTE:FILTER LENGTH SHOULD BE ODD TO AVOID A ZERO A
 const std::string EVEN_NOTE = "     *NOTE: FILTER LENGTH MUST BE EVEN     ";
 constexpr std::uint8_t BROWN = 0x68;
 constexpr std::uint8_t NORMAL = 0x0F;
-
-FilterSpec make_spec(std::int32_t type, float sampling, const std::vector<float>& edges,
-                     const std::vector<float>& values, const std::vector<float>& ripples, std::int32_t length = 0) {
-    FilterSpec spec;
-    spec.type = type;
-    spec.response_kind = type == DIFFERENTIATOR ? 2 : type == HILBERT_TRANSFORMER ? 3 : 1;
-    spec.sampling_khz = sampling;
-    spec.nyquist_khz = sampling / 2.0f;
-    spec.band_count = static_cast<std::int32_t>(values.size());
-    spec.edge_count = static_cast<std::int32_t>(edges.size());
-    for (std::size_t i = 0; i < edges.size(); ++i) spec.edges[i + 1] = edges[i];
-    for (std::size_t b = 0; b < values.size(); ++b) {
-        spec.values[b + 1] = values[b];
-        spec.ripples[b + 1] = ripples[b];
-    }
-    spec.length = length;
-    return spec;
-}
 
 FilterSpec lowpass_44() { return make_spec(LOWPASS, 8, {0, 1, 1.5f, 4}, {1, 0}, {.01f, .001f}, 44); }
 

@@ -16,8 +16,7 @@ namespace {
 
 using test::TempDir;
 
-const std::string PARAMETERS =
-    "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n";
+const std::string& PARAMETERS = test::DEFAULT_PARAMETER_FILE;
 
 std::string padded(std::string s, std::size_t width) {
     s.resize(width, ' ');

@@ -245,8 +245,11 @@ TEST(TypeNameLine, TheFullReportNamesTypesSixAndSevenByResponseKind) {
     struct Case {
         std::int32_t type, kind, selector;
     };
-    for (const Case& c : {Case{1, 1, 1}, Case{4, 1, 4}, Case{5, 1, 5}, Case{6, 2, 6}, Case{7, 3, 7},
-                          Case{6, 3, 7}, Case{7, 2, 6}, Case{9, 1, 9}}) {
+    constexpr std::int32_t PIECEWISE = RESPONSE_PIECEWISE_CONSTANT;
+    constexpr std::int32_t SLOPE = RESPONSE_DIFFERENTIATOR;
+    constexpr std::int32_t HILBERT = RESPONSE_HILBERT;
+    for (const Case& c : {Case{1, PIECEWISE, 1}, Case{4, PIECEWISE, 4}, Case{5, PIECEWISE, 5}, Case{6, SLOPE, 6},
+                          Case{7, HILBERT, 7}, Case{6, HILBERT, 7}, Case{7, SLOPE, 6}, Case{9, PIECEWISE, 9}}) {
         FilterSpec spec;
         spec.type = c.type;
         spec.response_kind = c.kind;

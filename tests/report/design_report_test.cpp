@@ -76,7 +76,6 @@ void reference_lowpass_31(Session& s) {
 struct ListingCase {
     const char* name;
     std::int32_t type;
-    std::int32_t response_kind;
     std::int32_t length;
     std::int32_t antisymmetric;
     std::int32_t quantization_bits;  // 0: unquantized
@@ -96,14 +95,14 @@ std::string listing_line(const ListingCase& c, int i) {
 TEST(FullReport, ListingPagesOnTheScreen) {
     const std::vector<ListingCase> cases = {
         // Half length 6: no page break, one pause after line 6.
-        {"length 11", LOWPASS, 1, 11, 0, 0, {6}, "                         LOWPASS FILTER",
+        {"length 11", LOWPASS, 11, 0, 0, {6}, "                         LOWPASS FILTER",
          "                      UNQUANTIZED COEFFICIENTS"},
         // Half length 7: a pause after line 6, line 7 on a cleared screen, a
         // pause after it.
-        {"length 13, antisymmetric", HILBERT_TRANSFORMER, 3, 13, 1, 0, {6, 7},
+        {"length 13, antisymmetric", HILBERT_TRANSFORMER, 13, 1, 0, {6, 7},
          "                        HILBERT TRANSFORMER", "                      UNQUANTIZED COEFFICIENTS"},
         // The largest length: pauses after lines 6, 28, 50 and 65.
-        {"length 130, quantized", BANDPASS, 1, 130, 0, 16, {6, 28, 50, 65}, "                        BANDPASS FILTER",
+        {"length 130, quantized", BANDPASS, 130, 0, 16, {6, 28, 50, 65}, "                        BANDPASS FILTER",
          "                    16-BIT QUANTIZED COEFFICIENTS"},
     };
     for (const ListingCase& c : cases) {
@@ -111,7 +110,7 @@ TEST(FullReport, ListingPagesOnTheScreen) {
         ReportSession t;
         lowpass(*t.s, c.length);
         t.s->spec.type = c.type;
-        t.s->spec.response_kind = c.response_kind;
+        t.s->spec.response_kind = test::response_kind_of(c.type);
         t.s->result.antisymmetric = c.antisymmetric;
         t.s->result.is_quantized = c.quantization_bits != 0;
         t.s->result.quantization_bits = c.quantization_bits;

@@ -41,11 +41,6 @@
 
 namespace pmfir::test {
 
-// Colour display, printer type 1, the selection program SELECT.EXE and this
-// program PMFIR.EXE.
-inline const std::string DEFAULT_PARAMETER_FILE =
-    "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n";
-
 struct Dialogue {
     TempDir dir;
     std::unique_ptr<Session> session = std::make_unique<Session>();

@@ -10,10 +10,11 @@
 
 namespace pmfir::test {
 
+// The response kind the entry of a filter type sets.
 inline std::int32_t response_kind_of(std::int32_t type) {
-    if (type == DIFFERENTIATOR) return 2;
-    if (type == HILBERT_TRANSFORMER) return 3;
-    return 1;
+    if (type == DIFFERENTIATOR) return RESPONSE_DIFFERENTIATOR;
+    if (type == HILBERT_TRANSFORMER) return RESPONSE_HILBERT;
+    return RESPONSE_PIECEWISE_CONSTANT;
 }
 
 // edges: 2*bands values in kHz; values and ripples one per band.

@@ -6,6 +6,12 @@
 
 namespace pmfir::test {
 
+// The parameter file VORL.PAR of the tests' workspaces: not running, the
+// package title, printer type 1, colour display, the selection program
+// SELECT.EXE and this program PMFIR.EXE.
+inline const std::string DEFAULT_PARAMETER_FILE =
+    "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n";
+
 // A scratch folder, removed with everything in it when the object goes.
 struct TempDir {
     TempDir();
