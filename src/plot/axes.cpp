@@ -165,6 +165,103 @@ void draw_grid(Session& session, std::int32_t XL, std::int32_t YB, std::int32_t 
     }
 }
 
+namespace {
+
+// The samples first .. last of the caller's array, counted 1 .. count.
+struct Samples {
+    std::span<float> values;
+    std::int32_t first;
+    std::int32_t count;
+    float& operator()(std::int32_t i) const {
+        return values[static_cast<std::size_t>(first) + static_cast<std::size_t>(i) - 1];
+    }
+};
+
+// The y range of the samples, widened to whole multiples of the label
+// distance, and the number of y intervals. False (the range 0.0 and 0.0 when
+// it cannot be divided) when no curve is drawn; "DATA IS CONSTANT !" is drawn
+// for constant data.
+bool scale_to_samples(Session& session, const Samples& sample, float& y_max, float& y_min, float& dist) {
+    PlotState& plot = session.plot;
+    float high = sample(1);
+    float low = high;
+    for (std::int32_t i = 2; i <= sample.count; ++i) {
+        const float v = sample(i);
+        if (v > high) high = v;
+        if (v < low) low = v;
+    }
+    y_max = high;
+    y_min = low;
+    const NiceScale scale = nice_scale(y_min, y_max, plot.ny);
+    if (scale.error != 0) {
+        draw_constant_notice(session, y_max, y_min);
+        return false;
+    }
+    y_min = scale.xminp;
+    y_max = scale.xmaxp;
+    dist = scale.dist;
+    const float intervals = (y_max - y_min) / dist + 0.1f;
+    plot.ny = to_int32(intervals);
+    // Infinite samples, or a range that overflows or underflows single
+    // precision, give no usable division of the axis.
+    const bool usable = std::isfinite(y_min) && std::isfinite(y_max) && std::isfinite(dist) && dist > 0.0f &&
+                        plot.ny >= 1 && plot.ny <= MAX_Y_INTERVALS;
+    if (!usable) {
+        y_max = 0.0f;
+        y_min = 0.0f;
+    }
+    return usable;
+}
+
+// The curve through the samples, each clamped to the curve's rows.
+void draw_curve(Session& session, const Samples& sample, float y_max, float y_min) {
+    const float ys = 600.0f / (y_max - y_min);
+    const std::int32_t yoff = to_int32(674.0f - y_max * ys);
+    const auto height = [&](float v) {
+        return std::clamp(to_int32(v * ys + static_cast<float>(yoff)), CURVE_LOWEST, CURVE_HIGHEST);
+    };
+    plot_pen(session, PLOT_FRAME.left, height(sample(1)), PEN_MOVE);
+    for (std::int32_t i = 2; i <= sample.count; ++i) {
+        const std::int32_t X =
+            to_int32(static_cast<float>(i - 1) * 600.0f / static_cast<float>(sample.count - 1) + 250.0f);
+        plot_pen(session, X, height(sample(i)), PEN_DRAW);
+    }
+}
+
+// The numbers along both axes of a new picture.
+void draw_axis_labels(Session& session, float dist, float y_max, float x_left, float x_right) {
+    // y labels from y_max at the top down to y_min, both R and V stepping by
+    // repeated subtraction.
+    const std::int32_t ny = session.plot.ny;
+    const std::int32_t decimals = to_int32(std::fabs(std::log10(dist)) + 1.0f);
+    const float label_height = 0.07f / 0.36f;
+    const float label_x = 150.0f / 102.4f;
+    const float r_step = 600.0f / static_cast<float>(ny);
+    float r = 670.0f;
+    float v = y_max;
+    for (std::int32_t k = 0; k <= ny; ++k) {
+        plot_number(session, label_x, r / 102.4f, label_height, v, 0.0f, decimals);
+        v -= dist;
+        r -= r_step;
+    }
+
+    // Six x labels, the first with three decimals and the others with four.
+    const float x0 = 236.0f / 102.4f;
+    const float label_y = 34.0f / 102.4f;
+    const float dx = (846.0f / 102.4f - x0) / 5.0f;
+    const float dv = (x_right - x_left) / 5.0f;
+    plot_number(session, x0, label_y, label_height, x_left, 0.0f, 3);
+    float x = x0;
+    float value = x_left;
+    for (int k = 0; k < 5; ++k) {
+        x += dx;
+        value += dv;
+        plot_number(session, x, label_y, label_height, value, 0.0f, 4);
+    }
+}
+
+}  // namespace
+
 void xy_plot(Session& session, std::span<float> values, std::int32_t first, std::int32_t last, float x_left,
              float x_right, float& y_max, float& y_min, std::int32_t auto_scale, std::int32_t overlay) {
     PlotState& plot = session.plot;
@@ -190,94 +287,26 @@ void xy_plot(Session& session, std::span<float> values, std::int32_t first, std:
         }
         return;
     }
-    const std::int32_t npts = last - first + 1;
-    const auto sample = [&](std::int32_t i) -> float& {  // i = 1 .. npts
-        return values[static_cast<std::size_t>(first) + static_cast<std::size_t>(i) - 1];
-    };
+    const Samples sample{values, first, last - first + 1};
 
     plot_pen(session, 0, 0, PEN_RESET);
 
     float dist = 0.0f;
     if (auto_scale != 0) {
-        float high = sample(1);
-        float low = high;
-        for (std::int32_t i = 2; i <= npts; ++i) {
-            const float v = sample(i);
-            if (v > high) high = v;
-            if (v < low) low = v;
-        }
-        y_max = high;
-        y_min = low;
-        const NiceScale scale = nice_scale(y_min, y_max, plot.ny);
-        if (scale.error != 0) {
-            draw_constant_notice(session, y_max, y_min);
-            return;
-        }
-        y_min = scale.xminp;
-        y_max = scale.xmaxp;
-        dist = scale.dist;
-        const float intervals = (y_max - y_min) / dist + 0.1f;
-        plot.ny = to_int32(intervals);
-        // Infinite samples, or a range that overflows or underflows single
-        // precision, give no usable division of the axis.
-        const bool usable = std::isfinite(y_min) && std::isfinite(y_max) && std::isfinite(dist) && dist > 0.0f &&
-                            plot.ny >= 1 && plot.ny <= MAX_Y_INTERVALS;
-        if (!usable) {
-            y_max = 0.0f;
-            y_min = 0.0f;
-            return;
-        }
+        if (!scale_to_samples(session, sample, y_max, y_min, dist)) return;
     } else {
-        for (std::int32_t i = 1; i <= npts; ++i) {
+        for (std::int32_t i = 1; i <= sample.count; ++i) {
             float& v = sample(i);
             if (v > y_max) v = y_max;
             if (v < y_min) v = y_min;
         }
     }
 
-    const float ys = 600.0f / (y_max - y_min);
-    const std::int32_t yoff = to_int32(674.0f - y_max * ys);
-    const auto height = [&](float v) {
-        return std::clamp(to_int32(v * ys + static_cast<float>(yoff)), CURVE_LOWEST, CURVE_HIGHEST);
-    };
-
-    plot_pen(session, PLOT_FRAME.left, height(sample(1)), PEN_MOVE);
-    for (std::int32_t i = 2; i <= npts; ++i) {
-        const std::int32_t X =
-            to_int32(static_cast<float>(i - 1) * 600.0f / static_cast<float>(npts - 1) + 250.0f);
-        plot_pen(session, X, height(sample(i)), PEN_DRAW);
-    }
+    draw_curve(session, sample, y_max, y_min);
     if (!new_picture) return;
 
     draw_grid(session, PLOT_FRAME.left, PLOT_FRAME.bottom, PLOT_FRAME.right, PLOT_FRAME.top, plot.nx, plot.ny);
-
-    // y labels from y_max at the top down to y_min, both R and V stepping by
-    // repeated subtraction.
-    const std::int32_t decimals = to_int32(std::fabs(std::log10(dist)) + 1.0f);
-    const float label_height = 0.07f / 0.36f;
-    const float label_x = 150.0f / 102.4f;
-    const float r_step = 600.0f / static_cast<float>(plot.ny);
-    float r = 670.0f;
-    float v = y_max;
-    for (std::int32_t k = 0; k <= plot.ny; ++k) {
-        plot_number(session, label_x, r / 102.4f, label_height, v, 0.0f, decimals);
-        v -= dist;
-        r -= r_step;
-    }
-
-    // Six x labels, the first with three decimals and the others with four.
-    const float x0 = 236.0f / 102.4f;
-    const float label_y = 34.0f / 102.4f;
-    const float dx = (846.0f / 102.4f - x0) / 5.0f;
-    const float dv = (x_right - x_left) / 5.0f;
-    plot_number(session, x0, label_y, label_height, x_left, 0.0f, 3);
-    float x = x0;
-    float value = x_left;
-    for (int k = 0; k < 5; ++k) {
-        x += dx;
-        value += dv;
-        plot_number(session, x, label_y, label_height, value, 0.0f, 4);
-    }
+    draw_axis_labels(session, dist, y_max, x_left, x_right);
 }
 
 }  // namespace pmfir
