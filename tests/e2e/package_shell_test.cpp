@@ -157,6 +157,20 @@ TEST(SelectProgram, NeedsTheParameterFile) {
     EXPECT_FALSE(file_exists(dir.file("HI.BAT")));
 }
 
+// The selection program reads VORL.PAR as the design program does: a file
+// the design program refuses, it refuses too, and writes nothing.
+TEST(SelectProgram, RefusesTheParameterFilesTheDesignProgramRefuses) {
+    for (const std::string parameters : {"0\r\nTITLE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n",
+                                          "0\r\nTITLE\r\nX\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n"}) {
+        TempDir dir;
+        write_file(dir.file("VORL.PAR"), parameters);
+        const ProcessResult r = run_binary(PMFIR_SELECT_BINARY, dir.path, "1\n");
+        EXPECT_EQ(r.status, EXIT_STATUS_FILE_ERROR);
+        EXPECT_NE(r.err.find("VORL.PAR"), std::string::npos) << r.err;
+        EXPECT_FALSE(file_exists(dir.file("HI.BAT")));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The real programs in the shell
 
