@@ -34,8 +34,9 @@ Stage main_menu(Session& session);
 // the menu again.
 Stage main_menu_stage(std::int32_t choice);
 
-// Leaves through the package link with mode 0 (program selection) or -1
-// (quit), resets the text screen and ends the run with exit status 0.
+// Leaves through the package link with BATCH_RETURN_TO_SELECTION or
+// BATCH_QUIT, resets the text screen and ends the run with
+// EXIT_STATUS_MENU_EXIT.
 Stage leave(Session& session, int mode);
 
 }  // namespace pmfir
