@@ -304,83 +304,106 @@ bool coefficient_file_values_finite(const FilterSpec& spec, const DesignResult& 
     return finite;
 }
 
+namespace {
+
+// The fields of a coefficient file in their order, as the writer above puts
+// them down. Each returns false at the first field the file does not hold as
+// it should, the reader's problem saying which.
+
+// The length, the quantized integers and their scale, the sampling frequency
+// and both sets of coefficients.
+bool read_coefficients(ItemReader& in, FilterSpec& spec, DesignResult& result) {
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    if (!in.integer(spec.length, "FILTER LENGTH")) return false;
+    if (!in.in_range(spec.length, LENGTH_MIN, LENGTH_MAX, "FILTER LENGTH")) return false;
+    const int n = spec.length;
+    for (int i = 1; i <= n; ++i)
+        if (!in.integer(result.quantized_values[at(i)], numbered("QUANTIZED INTEGER", i))) return false;
+    if (!in.integer(result.quantization_exponent, "QUANTIZER EXPONENT")) return false;
+    if (!in.integer(result.is_quantized, "QUANTIZED FLAG")) return false;
+    if (!in.integer(result.quantization_bits, "NUMBER OF BITS")) return false;
+    if (!in.real(spec.sampling_khz, "SAMPLING FREQUENCY")) return false;
+    if (!(spec.sampling_khz > 0.0f)) {
+        in.problem = "SAMPLING FREQUENCY OUT OF RANGE";
+        return false;
+    }
+    for (int i = 1; i <= n; ++i)
+        if (!in.real(result.unquantized_coefficients[at(i)], numbered("UNQUANTIZED COEFFICIENT", i))) return false;
+    for (int i = 1; i <= n; ++i)
+        if (!in.real(result.coefficients[at(i)], numbered("COEFFICIENT", i))) return false;
+    return true;
+}
+
+// The bands: gain or slope, ripple and both edges of each.
+bool read_bands(ItemReader& in, FilterSpec& spec) {
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    if (!in.integer(spec.band_count, "NUMBER OF BANDS")) return false;
+    if (!in.in_range(spec.band_count, 1, MAX_BANDS, "NUMBER OF BANDS")) return false;
+    for (int j = 1; j <= spec.band_count; ++j) {
+        if (!in.real(spec.values[at(j)], numbered("GAIN OR SLOPE OF BAND", j))) return false;
+        if (!in.real(spec.ripples[at(j)], numbered("RIPPLE OF BAND", j))) return false;
+        if (!in.real(spec.edges[at(2 * j - 1)], numbered("BAND EDGE", 2 * j - 1))) return false;
+        if (!in.real(spec.edges[at(2 * j)], numbered("BAND EDGE", 2 * j))) return false;
+    }
+    return true;
+}
+
+// The exchange's bookkeeping, the type and the grid.
+bool read_bookkeeping(ItemReader& in, FilterSpec& spec, DesignResult& result) {
+    if (!in.integer(result.warning, "CONVERGENCE FLAG")) return false;
+    if (!in.integer(spec.type, "FILTER TYPE")) return false;
+    if (!in.in_range(spec.type, LOWPASS, HILBERT_TRANSFORMER, "FILTER TYPE")) return false;
+    if (!in.integer(spec.response_kind, "RESPONSE KIND")) return false;
+    if (!in.in_range(spec.response_kind, RESPONSE_PIECEWISE_CONSTANT, RESPONSE_HILBERT, "RESPONSE KIND")) return false;
+    if (!in.integer(result.function_count, "FUNCTION COUNT")) return false;
+    if (!in.integer(result.antisymmetric, "SYMMETRY FLAG")) return false;
+    if (!in.integer(result.odd_length, "ODD LENGTH FLAG")) return false;
+    if (!in.integer(result.extremal_count, "EXTREMAL COUNT")) return false;
+    if (!in.real(result.deviation, "DEVIATION")) return false;
+    if (!in.real(result.reserved, "RESERVED VALUE")) return false;
+    if (!in.integer(result.half_length, "HALF LENGTH")) return false;
+    // The report lists the first half_length coefficients: it has to be the
+    // half of this length.
+    if (result.half_length != (spec.length + 1) / 2) {
+        in.problem = "HALF LENGTH DOES NOT MATCH THE FILTER LENGTH";
+        return false;
+    }
+    if (!in.real(spec.nyquist_khz, "NYQUIST FREQUENCY")) return false;
+    if (!in.integer(spec.grid_density, "GRID DENSITY")) return false;
+    if (!in.in_range(spec.grid_density, DENSITY_MIN, DENSITY_MAX, "GRID DENSITY")) return false;
+    if (!in.integer(spec.edge_count, "EDGE COUNT")) return false;
+    if (spec.edge_count != 2 * spec.band_count) {
+        in.problem = "EDGE COUNT DOES NOT MATCH THE NUMBER OF BANDS";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 FileReadOutcome parse_coefficient_file(std::string_view contents, FilterSpec& spec, DesignResult& result) {
     ItemReader in;
     in.lines = split_text_lines(contents);
     FileReadOutcome out;
-    const auto refused = [&out, &in]() {
-        out.status = FileReadStatus::Refused;
-        out.problem = in.problem;
-        return out;
-    };
-    const auto at = [](int i) { return static_cast<std::size_t>(i); };
 
     // The kind has no field of its own to keep; an empty value leaves it 0,
     // which is no kind this program knows.
     std::int32_t kind = 0;
-    if (!in.integer(kind, "FILE KIND")) return refused();
-    out.file_kind = kind;
-    if (kind != FILE_KIND_EXCHANGE) {
-        out.status = FileReadStatus::OtherKind;
+    const bool kind_read = in.integer(kind, "FILE KIND");
+    if (kind_read) {
+        out.file_kind = kind;
+        if (kind != FILE_KIND_EXCHANGE) {
+            out.status = FileReadStatus::OtherKind;
+            return out;
+        }
+    }
+    if (kind_read && read_coefficients(in, spec, result) && read_bands(in, spec) &&
+        read_bookkeeping(in, spec, result)) {
+        out.status = FileReadStatus::Design;
         return out;
     }
-
-    if (!in.integer(spec.length, "FILTER LENGTH")) return refused();
-    if (!in.in_range(spec.length, LENGTH_MIN, LENGTH_MAX, "FILTER LENGTH")) return refused();
-    const int n = spec.length;
-    for (int i = 1; i <= n; ++i)
-        if (!in.integer(result.quantized_values[at(i)], numbered("QUANTIZED INTEGER", i))) return refused();
-    if (!in.integer(result.quantization_exponent, "QUANTIZER EXPONENT")) return refused();
-    if (!in.integer(result.is_quantized, "QUANTIZED FLAG")) return refused();
-    if (!in.integer(result.quantization_bits, "NUMBER OF BITS")) return refused();
-    if (!in.real(spec.sampling_khz, "SAMPLING FREQUENCY")) return refused();
-    if (!(spec.sampling_khz > 0.0f)) {
-        in.problem = "SAMPLING FREQUENCY OUT OF RANGE";
-        return refused();
-    }
-    for (int i = 1; i <= n; ++i)
-        if (!in.real(result.unquantized_coefficients[at(i)], numbered("UNQUANTIZED COEFFICIENT", i)))
-            return refused();
-    for (int i = 1; i <= n; ++i)
-        if (!in.real(result.coefficients[at(i)], numbered("COEFFICIENT", i))) return refused();
-
-    if (!in.integer(spec.band_count, "NUMBER OF BANDS")) return refused();
-    if (!in.in_range(spec.band_count, 1, MAX_BANDS, "NUMBER OF BANDS")) return refused();
-    for (int j = 1; j <= spec.band_count; ++j) {
-        if (!in.real(spec.values[at(j)], numbered("GAIN OR SLOPE OF BAND", j))) return refused();
-        if (!in.real(spec.ripples[at(j)], numbered("RIPPLE OF BAND", j))) return refused();
-        if (!in.real(spec.edges[at(2 * j - 1)], numbered("BAND EDGE", 2 * j - 1))) return refused();
-        if (!in.real(spec.edges[at(2 * j)], numbered("BAND EDGE", 2 * j))) return refused();
-    }
-
-    if (!in.integer(result.warning, "CONVERGENCE FLAG")) return refused();
-    if (!in.integer(spec.type, "FILTER TYPE")) return refused();
-    if (!in.in_range(spec.type, LOWPASS, HILBERT_TRANSFORMER, "FILTER TYPE")) return refused();
-    if (!in.integer(spec.response_kind, "RESPONSE KIND")) return refused();
-    if (!in.in_range(spec.response_kind, RESPONSE_PIECEWISE_CONSTANT, RESPONSE_HILBERT, "RESPONSE KIND")) return refused();
-    if (!in.integer(result.function_count, "FUNCTION COUNT")) return refused();
-    if (!in.integer(result.antisymmetric, "SYMMETRY FLAG")) return refused();
-    if (!in.integer(result.odd_length, "ODD LENGTH FLAG")) return refused();
-    if (!in.integer(result.extremal_count, "EXTREMAL COUNT")) return refused();
-    if (!in.real(result.deviation, "DEVIATION")) return refused();
-    if (!in.real(result.reserved, "RESERVED VALUE")) return refused();
-    if (!in.integer(result.half_length, "HALF LENGTH")) return refused();
-    // The report lists the first half_length coefficients: it has to be the
-    // half of this length.
-    if (result.half_length != (n + 1) / 2) {
-        in.problem = "HALF LENGTH DOES NOT MATCH THE FILTER LENGTH";
-        return refused();
-    }
-    if (!in.real(spec.nyquist_khz, "NYQUIST FREQUENCY")) return refused();
-    if (!in.integer(spec.grid_density, "GRID DENSITY")) return refused();
-    if (!in.in_range(spec.grid_density, DENSITY_MIN, DENSITY_MAX, "GRID DENSITY")) return refused();
-    if (!in.integer(spec.edge_count, "EDGE COUNT")) return refused();
-    if (spec.edge_count != 2 * spec.band_count) {
-        in.problem = "EDGE COUNT DOES NOT MATCH THE NUMBER OF BANDS";
-        return refused();
-    }
-
-    out.status = FileReadStatus::Design;
+    out.status = FileReadStatus::Refused;
+    out.problem = in.problem;
     return out;
 }
 
