@@ -58,11 +58,12 @@ void expect_menu(const std::string& screen) {
     for (int r = 0; r < 25; ++r) EXPECT_EQ(Dialogue::row(screen, r), rows[static_cast<std::size_t>(r)]) << "row " << r;
 }
 
-// The choices in between are the dialogue tests' roads.
-TEST(PostDesignMenu, DispatchAtTheEdgesOfTheChoices) {
+TEST(PostDesignMenu, DispatchOfEveryChoice) {
     const std::vector<std::pair<std::int32_t, Stage>> cases = {
-        {1, Stage::ChangeLength},           {8, Stage::Quit},
-        {0, Stage::PostDesignMenu},         {9, Stage::PostDesignMenu},
+        {1, Stage::ChangeLength},           {2, Stage::PlotMenu},          {3, Stage::FullReport},
+        {4, Stage::WriteFile},              {5, Stage::Quantize},          {6, Stage::MainMenu},
+        {7, Stage::LeaveToSelection},       {8, Stage::Quit},              {0, Stage::PostDesignMenu},
+        {9, Stage::PostDesignMenu},         {10, Stage::PostDesignMenu},   {-1, Stage::PostDesignMenu},
         {INT32_MAX, Stage::PostDesignMenu}, {INT32_MIN, Stage::PostDesignMenu},
     };
     for (const auto& [choice, stage] : cases) EXPECT_EQ(post_design_stage(choice), stage) << choice;
