@@ -279,9 +279,9 @@ void graphics_step(Decoder& d) {
         d.x = 0;
         advance(d, command_set(0).rows * command_set(0).dot_height);
     } else if (command == GRAPHICS_END) {
+        // The copy goes on to the form feed that ejects its sheet.
         end_graphics_band(d);
         d.graphics = false;
-        close_copy(d, true, d.pos);
     } else {
         note(d, d.pos, "graphics command ETX " + hex(command) + " not understood");
     }
@@ -301,6 +301,7 @@ void text_step(Decoder& d) {
     } else if (c == LF) {
         line_feed(d);
     } else if (c == FF) {
+        if (d.copy_open && d.copy().command_set == 0) close_copy(d, true, d.pos);
         form_feed(d);
     } else if (c == FS) {
         d.pitch = ELITE_WIDTH;
