@@ -1,0 +1,253 @@
+// The built pmfir-print on printer files: one that the built pmfir wrote in a
+// scripted session (two report copies and three hard copies), read back by
+// poppler's tools; and broken ones, each told on standard error with a
+// non-zero status, nothing written under the output's name.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_binary.h"
+#include "plot/hard_copy.h"
+#include "plot/raster.h"
+#include "support/support.h"
+
+namespace pmfir::test {
+namespace {
+
+// The exit statuses pmfir-print documents.
+constexpr int PRINTED = 0;
+constexpr int NOT_UNDERSTOOD = 1;
+constexpr int USAGE = 2;
+constexpr int UNREADABLE = 3;
+constexpr int UNWRITABLE = 4;
+constexpr int NOTHING_PRINTED = 5;
+
+const std::string POPPLER = "/usr/bin/";
+
+bool have_poppler() { return file_exists(POPPLER + "pdfinfo") && file_exists(POPPLER + "pdftotext"); }
+
+ProcessResult print_tool(const std::string& folder, const std::vector<std::string>& args) {
+    return run_binary(PMFIR_PRINT_BINARY, folder, "", args);
+}
+
+// Runs of blanks as one blank, none at the ends.
+std::string squeezed(const std::string& line) {
+    std::string out;
+    for (const char c : line) {
+        if (c == ' ' || c == '\t' || c == '\f' || c == '\r') {
+            if (!out.empty() && out.back() != ' ') out.push_back(' ');
+        } else {
+            out.push_back(c);
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::vector<std::string> squeezed_lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        line = squeezed(line);
+        if (!line.empty()) out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> folder_entries(const std::string& folder) {
+    std::vector<std::string> out;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") out.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool has_execute_bit(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & 0111) != 0;
+}
+
+// A design, its printer copy, the listing with a second copy, and hard
+// copies of the magnitude, log-magnitude and unit sample pictures.
+std::string printing_session(const TempDir& ws) {
+    write_file(ws.file("VORL.PAR"),
+               "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n");
+    write_file(ws.file("SELECT.EXE"), "");
+    const std::string input = "\n1\n8\n1\n1.5\n.01\n.001\n44\nn\nn\ny\n"  // lowpass, printer copy
+                              "3\n\n\ny\n"                                  // listing, printer copy
+                              "2\n1\ny\nn\n2\ny\nn\n3\ny\n4\n8\n";          // three hard copies, quit
+    const ProcessResult r = run_binary(PMFIR_BINARY, ws.path, input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return read_file(ws.file("PRN"));
+}
+
+TEST(PrintRoad, ReportsListingAndPicturesFromARunAsPdfAndPng) {
+    ASSERT_TRUE(have_poppler()) << "poppler-utils is missing: scripts/install-deps.sh installs it";
+    const TempDir ws;
+    const std::string prn = printing_session(ws);
+    const std::size_t first_copy = prn.find("\x1b" "A\x08");
+    ASSERT_NE(first_copy, std::string::npos);
+
+    const ProcessResult r = print_tool(ws.path, {"PRN", "-o", "printout.pdf"});
+    EXPECT_EQ(r.status, PRINTED) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(has_execute_bit(ws.file("printout.pdf")));
+
+    // Two report copies of one page each, then a page per picture.
+    const ProcessResult info = run_binary(POPPLER + "pdfinfo", ws.path, "", {"printout.pdf"});
+    EXPECT_NE(info.out.find("Pages:           5\n"), std::string::npos) << info.out;
+
+    // Every line of the report copies is on the first two pages.
+    const ProcessResult text =
+        run_binary(POPPLER + "pdftotext", ws.path, "", {"-layout", "-f", "1", "-l", "2", "printout.pdf", "-"});
+    const std::vector<std::string> shown = squeezed_lines(text.out);
+    const std::vector<std::string> printed = squeezed_lines(prn.substr(0, first_copy));
+    ASSERT_GT(printed.size(), 60u);
+    for (const std::string& line : printed)
+        EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << line;
+
+    // Three pictures, one on each of the last three pages, at the dot grid.
+    const ProcessResult images = run_binary(POPPLER + "pdfimages", ws.path, "", {"-list", "printout.pdf"});
+    const std::vector<std::string> rows = squeezed_lines(images.out);
+    ASSERT_EQ(rows.size(), 5u) << images.out;  // two heading lines
+    for (int i = 0; i < 3; ++i) {
+        const std::string row = std::to_string(3 + i) + " " + std::to_string(i) + " stencil 640 200 ";
+        EXPECT_EQ(rows[2 + i].rfind(row, 0), 0u) << rows[2 + i];
+    }
+
+    // The same pages as PNG pictures, 8.5 by 11 inches at 360 pixels per inch.
+    const ProcessResult png = print_tool(ws.path, {"PRN", "--png", "pages"});
+    EXPECT_EQ(png.status, PRINTED) << png.err;
+    const std::vector<std::string> expected = {"page-001.png", "page-002.png", "page-003.png", "page-004.png",
+                                               "page-005.png"};
+    ASSERT_EQ(folder_entries(ws.file("pages")), expected);
+    for (const std::string& name : expected) {
+        const std::string bytes = read_file(ws.file("pages/" + name));
+        ASSERT_GT(bytes.size(), 24u);
+        EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x0b\xf4\0\0\x0f\x78", 8)) << name;  // 3060 x 3960
+        EXPECT_FALSE(has_execute_bit(ws.file("pages/" + name)));
+    }
+}
+
+// A broken printer file, how it is made in the folder, and what pmfir-print
+// must say about it.
+struct Broken {
+    const char* name;
+    void (*make)(const std::string& path);
+    int status;
+    const char* says;
+};
+
+void make_empty(const std::string& path) { write_file(path, ""); }
+void make_folder(const std::string& path) { mkdir(path.c_str(), 0777); }
+void make_missing(const std::string&) {}
+void make_sparse_gigabyte(const std::string& path) {
+    write_file(path, "");
+    ASSERT_EQ(truncate(path.c_str(), off_t{1} << 30), 0);
+}
+void make_random(const std::string& path) {
+    std::mt19937 rng(5);
+    std::string bytes(65536, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    write_file(path, bytes);
+}
+void make_blank_paper(const std::string& path) { write_file(path, "\r\n\f\r\n\r\n\f"); }
+
+TEST(PrintRoad, BrokenPrinterFilesAreToldAndNothingHalfWritten) {
+    const Broken cases[] = {
+        {"empty", make_empty, NOTHING_PRINTED, "PRN is empty: nothing has been printed"},
+        {"blank paper", make_blank_paper, NOTHING_PRINTED, "nothing printed on any page"},
+        {"a folder", make_folder, UNREADABLE, "PRN: is a folder"},
+        {"missing", make_missing, UNREADABLE, "PRN: No such file or directory"},
+        {"1 GB sparse", make_sparse_gigabyte, UNREADABLE, "larger than 32 MiB"},
+        {"random bytes", make_random, NOT_UNDERSTOOD, "PRN: offset "},
+    };
+    for (const Broken& c : cases) {
+        const TempDir ws;
+        c.make(ws.file("PRN"));
+        const std::vector<std::string> before = folder_entries(ws.path);
+        const ProcessResult r = print_tool(ws.path, {"PRN", "-o", "out.pdf"});
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+        // Only the finished output is ever added to the folder.
+        std::vector<std::string> after = folder_entries(ws.path);
+        if (c.status == NOT_UNDERSTOOD) {
+            EXPECT_EQ(read_file(ws.file("out.pdf")).substr(0, 5), "%PDF-") << c.name;
+            after.erase(std::find(after.begin(), after.end(), "out.pdf"));
+        }
+        EXPECT_EQ(after, before) << c.name;
+    }
+}
+
+// A hard copy cut off at each of its band boundaries: the cut is told with
+// its offset, the report page before it and the bands before the cut are
+// still written.
+TEST(PrintRoad, HardCopiesCutAtEveryBandBoundary) {
+    auto s = std::make_unique<Session>();
+    begin_plot(*s);
+    for (int x = 0; x < CANVAS_WIDTH; ++x) s->console.screen.canvas.set(x, x % CANVAS_HEIGHT, 1);
+    const std::string report = "\r\n\fA REPORT LINE\r\n\f";
+    for (const int type : {0, 1, 2}) {
+        const std::string copy = hard_copy_bytes(*s, type);
+        const std::size_t band_bytes = type == 0 ? 642 : type == 1 ? 650 : 658;
+        const int bands = type == 0 ? 28 : 25;
+        for (int k = 0; k <= bands; ++k) {
+            const TempDir ws;
+            const std::string prn = report + copy.substr(0, 19 + static_cast<std::size_t>(k) * band_bytes);
+            write_file(ws.file("PRN"), prn);
+            const ProcessResult r = print_tool(ws.path, {});
+            EXPECT_EQ(r.status, NOT_UNDERSTOOD) << type << " " << k;
+            EXPECT_NE(r.err.find("PRN: offset " + std::to_string(prn.size()) + ": the hard copy (command set"),
+                      std::string::npos)
+                << type << " " << k << ": " << r.err;
+            EXPECT_NE(r.err.find("cut off"), std::string::npos) << r.err;
+            EXPECT_EQ(read_file(ws.file("PRN.pdf")).substr(0, 5), "%PDF-") << type << " " << k;
+        }
+    }
+}
+
+TEST(PrintRoad, CommandLine) {
+    const TempDir ws;
+    const ProcessResult help = print_tool(ws.path, {"--help"});
+    EXPECT_EQ(help.status, PRINTED);
+    EXPECT_NE(help.out.find("usage: pmfir-print [PRN] [-o OUT.pdf]"), std::string::npos);
+    EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
+
+    EXPECT_EQ(print_tool(ws.path, {"--colour"}).status, USAGE);
+    EXPECT_EQ(print_tool(ws.path, {"-o"}).status, USAGE);
+    EXPECT_EQ(print_tool(ws.path, {"A", "B"}).status, USAGE);
+    EXPECT_EQ(print_tool(ws.path, {"-o", "x.pdf", "--png", "d"}).status, USAGE);
+
+    // An output that cannot be written; an old output with execute bits
+    // loses them when it is replaced.
+    write_file(ws.file("PRN"), "\r\n\fHELLO\r\n");
+    const ProcessResult nowhere = print_tool(ws.path, {"-o", "no/such/folder.pdf"});
+    EXPECT_EQ(nowhere.status, UNWRITABLE);
+    EXPECT_NE(nowhere.err.find("cannot write no/such/folder.pdf"), std::string::npos) << nowhere.err;
+    write_file(ws.file("PRN.pdf"), "old");
+    chmod(ws.file("PRN.pdf").c_str(), 0755);
+    EXPECT_EQ(print_tool(ws.path, {}).status, PRINTED);
+    EXPECT_EQ(read_file(ws.file("PRN.pdf")).substr(0, 5), "%PDF-");
+    EXPECT_FALSE(has_execute_bit(ws.file("PRN.pdf")));
+    write_file(ws.file("pages"), "a file in the way");
+    EXPECT_EQ(print_tool(ws.path, {"--png", "pages"}).status, UNWRITABLE);
+}
+
+}  // namespace
+}  // namespace pmfir::test
