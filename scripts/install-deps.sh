@@ -9,6 +9,13 @@ command -v g++ >/dev/null || need+=(g++)
 command -v tmux >/dev/null || need+=(tmux)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+# pmfir-print draws the printer file's pages through cairo in a monospaced
+# font found through fontconfig; its tests read them back with poppler.
+command -v pkg-config >/dev/null || need+=(pkg-config)
+[ -f /usr/include/cairo/cairo-pdf.h ] || need+=(libcairo2-dev)
+[ -f /usr/include/fontconfig/fontconfig.h ] || need+=(libfontconfig-dev)
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
+command -v pdfinfo >/dev/null || need+=(poppler-utils)
 if [ ${#need[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
