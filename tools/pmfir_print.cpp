@@ -14,20 +14,14 @@
 
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "print/exit_status.h"
 #include "print/printer_file.h"
 #include "print/render.h"
 
 namespace {
 
-using pmfir::print::PrintedFile;
 
-// Exit statuses.
-constexpr int EXIT_PRINTED = 0;          // every byte understood, every page written
-constexpr int EXIT_NOT_UNDERSTOOD = 1;   // parts not understood (told on standard error); the rest written
-constexpr int EXIT_USAGE = 2;            // the command line is wrong
-constexpr int EXIT_UNREADABLE = 3;       // the printer file cannot be read: nothing written
-constexpr int EXIT_UNWRITABLE = 4;       // the pages cannot be written: nothing written under the name
-constexpr int EXIT_NOTHING_PRINTED = 5;  // the file holds no printed page: nothing written
+using namespace pmfir::print;
 
 // No printer file of the program comes near this (a report copy is a few
 // kilobytes, a hard copy 18); anything larger is refused before it is read.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "e2e/run_binary.h"
+#include "print/exit_status.h"
 #include "plot/hard_copy.h"
 #include "plot/raster.h"
 #include "support/support.h"
@@ -24,13 +25,7 @@
 namespace pmfir::test {
 namespace {
 
-// The exit statuses pmfir-print documents.
-constexpr int PRINTED = 0;
-constexpr int NOT_UNDERSTOOD = 1;
-constexpr int USAGE = 2;
-constexpr int UNREADABLE = 3;
-constexpr int UNWRITABLE = 4;
-constexpr int NOTHING_PRINTED = 5;
+using namespace pmfir::print;
 
 const std::string POPPLER = "/usr/bin/";
 
@@ -104,7 +99,7 @@ TEST(PrintRoad, ReportsListingAndPicturesFromARunAsPdfAndPng) {
     ASSERT_NE(first_copy, std::string::npos);
 
     const ProcessResult r = print_tool(ws.path, {"PRN", "-o", "printout.pdf"});
-    EXPECT_EQ(r.status, PRINTED) << r.err;
+    EXPECT_EQ(r.status, EXIT_PRINTED) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(has_execute_bit(ws.file("printout.pdf")));
 
@@ -132,7 +127,7 @@ TEST(PrintRoad, ReportsListingAndPicturesFromARunAsPdfAndPng) {
 
     // The same pages as PNG pictures, 8.5 by 11 inches at 360 pixels per inch.
     const ProcessResult png = print_tool(ws.path, {"PRN", "--png", "pages"});
-    EXPECT_EQ(png.status, PRINTED) << png.err;
+    EXPECT_EQ(png.status, EXIT_PRINTED) << png.err;
     const std::vector<std::string> expected = {"page-001.png", "page-002.png", "page-003.png", "page-004.png",
                                                "page-005.png"};
     ASSERT_EQ(folder_entries(ws.file("pages")), expected);
@@ -171,12 +166,12 @@ void make_blank_paper(const std::string& path) { write_file(path, "\r\n\f\r\n\r\
 
 TEST(PrintRoad, BrokenPrinterFilesAreToldAndNothingHalfWritten) {
     const Broken cases[] = {
-        {"empty", make_empty, NOTHING_PRINTED, "PRN is empty: nothing has been printed"},
-        {"blank paper", make_blank_paper, NOTHING_PRINTED, "nothing printed on any page"},
-        {"a folder", make_folder, UNREADABLE, "PRN: is a folder"},
-        {"missing", make_missing, UNREADABLE, "PRN: No such file or directory"},
-        {"1 GB sparse", make_sparse_gigabyte, UNREADABLE, "larger than 32 MiB"},
-        {"random bytes", make_random, NOT_UNDERSTOOD, "PRN: offset "},
+        {"empty", make_empty, EXIT_NOTHING_PRINTED, "PRN is empty: nothing has been printed"},
+        {"blank paper", make_blank_paper, EXIT_NOTHING_PRINTED, "nothing printed on any page"},
+        {"a folder", make_folder, EXIT_UNREADABLE, "PRN: is a folder"},
+        {"missing", make_missing, EXIT_UNREADABLE, "PRN: No such file or directory"},
+        {"1 GB sparse", make_sparse_gigabyte, EXIT_UNREADABLE, "larger than 32 MiB"},
+        {"random bytes", make_random, EXIT_NOT_UNDERSTOOD, "PRN: offset "},
     };
     for (const Broken& c : cases) {
         const TempDir ws;
@@ -187,7 +182,7 @@ TEST(PrintRoad, BrokenPrinterFilesAreToldAndNothingHalfWritten) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
         // Only the finished output is ever added to the folder.
         std::vector<std::string> after = folder_entries(ws.path);
-        if (c.status == NOT_UNDERSTOOD) {
+        if (c.status == EXIT_NOT_UNDERSTOOD) {
             EXPECT_EQ(read_file(ws.file("out.pdf")).substr(0, 5), "%PDF-") << c.name;
             after.erase(std::find(after.begin(), after.end(), "out.pdf"));
         }
@@ -212,7 +207,7 @@ TEST(PrintRoad, HardCopiesCutAtEveryBandBoundary) {
             const std::string prn = report + copy.substr(0, 19 + static_cast<std::size_t>(k) * band_bytes);
             write_file(ws.file("PRN"), prn);
             const ProcessResult r = print_tool(ws.path, {});
-            EXPECT_EQ(r.status, NOT_UNDERSTOOD) << type << " " << k;
+            EXPECT_EQ(r.status, EXIT_NOT_UNDERSTOOD) << type << " " << k;
             EXPECT_NE(r.err.find("PRN: offset " + std::to_string(prn.size()) + ": the hard copy (command set"),
                       std::string::npos)
                 << type << " " << k << ": " << r.err;
@@ -225,28 +220,28 @@ TEST(PrintRoad, HardCopiesCutAtEveryBandBoundary) {
 TEST(PrintRoad, CommandLine) {
     const TempDir ws;
     const ProcessResult help = print_tool(ws.path, {"--help"});
-    EXPECT_EQ(help.status, PRINTED);
+    EXPECT_EQ(help.status, EXIT_PRINTED);
     EXPECT_NE(help.out.find("usage: pmfir-print [PRN] [-o OUT.pdf]"), std::string::npos);
     EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
 
-    EXPECT_EQ(print_tool(ws.path, {"--colour"}).status, USAGE);
-    EXPECT_EQ(print_tool(ws.path, {"-o"}).status, USAGE);
-    EXPECT_EQ(print_tool(ws.path, {"A", "B"}).status, USAGE);
-    EXPECT_EQ(print_tool(ws.path, {"-o", "x.pdf", "--png", "d"}).status, USAGE);
+    EXPECT_EQ(print_tool(ws.path, {"--colour"}).status, EXIT_USAGE);
+    EXPECT_EQ(print_tool(ws.path, {"-o"}).status, EXIT_USAGE);
+    EXPECT_EQ(print_tool(ws.path, {"A", "B"}).status, EXIT_USAGE);
+    EXPECT_EQ(print_tool(ws.path, {"-o", "x.pdf", "--png", "d"}).status, EXIT_USAGE);
 
     // An output that cannot be written; an old output with execute bits
     // loses them when it is replaced.
     write_file(ws.file("PRN"), "\r\n\fHELLO\r\n");
     const ProcessResult nowhere = print_tool(ws.path, {"-o", "no/such/folder.pdf"});
-    EXPECT_EQ(nowhere.status, UNWRITABLE);
+    EXPECT_EQ(nowhere.status, EXIT_UNWRITABLE);
     EXPECT_NE(nowhere.err.find("cannot write no/such/folder.pdf"), std::string::npos) << nowhere.err;
     write_file(ws.file("PRN.pdf"), "old");
     chmod(ws.file("PRN.pdf").c_str(), 0755);
-    EXPECT_EQ(print_tool(ws.path, {}).status, PRINTED);
+    EXPECT_EQ(print_tool(ws.path, {}).status, EXIT_PRINTED);
     EXPECT_EQ(read_file(ws.file("PRN.pdf")).substr(0, 5), "%PDF-");
     EXPECT_FALSE(has_execute_bit(ws.file("PRN.pdf")));
     write_file(ws.file("pages"), "a file in the way");
-    EXPECT_EQ(print_tool(ws.path, {"--png", "pages"}).status, UNWRITABLE);
+    EXPECT_EQ(print_tool(ws.path, {"--png", "pages"}).status, EXIT_UNWRITABLE);
 }
 
 }  // namespace

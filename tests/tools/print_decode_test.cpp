@@ -83,6 +83,39 @@ TEST(PrintDecode, HardCopiesComeBackDotForDotInEveryCommandSet) {
     }
 }
 
+// Copies of every command set one after the other, with report pages
+// between them: each on its own sheet, in the order printed.
+TEST(PrintDecode, CopiesOfEveryCommandSetInOneFileKeepTheirOrder) {
+    const std::unique_ptr<Session> pictures[] = {random_picture(5), random_picture(6), random_picture(7)};
+    const int types[] = {2, 0, 1};
+    std::string bytes = "\r\n\fFIRST\r\n\f";
+    for (int i = 0; i < 3; ++i) bytes += hard_copy_bytes(*pictures[i], types[i]);
+    bytes += "\r\n\fLAST\r\n\f";
+    const PrintedFile file = decode_printer_file(bytes);
+    EXPECT_TRUE(file.understood()) << file.diagnostics.at(0).message;
+    ASSERT_EQ(file.pages.size(), 5u);
+    ASSERT_EQ(file.pictures.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(file.pictures[static_cast<std::size_t>(i)].command_set, types[i]);
+        EXPECT_EQ(difference(*pictures[i], picture_bitmap(file.pictures[static_cast<std::size_t>(i)]), types[i]), "");
+        ASSERT_FALSE(file.pages[static_cast<std::size_t>(i + 1)].bands.empty());
+        EXPECT_EQ(file.pages[static_cast<std::size_t>(i + 1)].bands[0].picture, static_cast<std::size_t>(i));
+    }
+    EXPECT_EQ(file.pages[0].text.at(0).c, 'F');
+    EXPECT_EQ(file.pages[4].text.at(0).c, 'L');
+}
+
+// A band of another command set inside a copy starts a copy of its own.
+TEST(PrintDecode, ABandOfAnotherCommandSetStartsItsOwnCopy) {
+    const PrintedFile file = decode_printer_file("\x1b" "A\x08\x1bN\x01\x00\x80\n\x1bL\x01\x00\x01\n\x1b@"s);
+    ASSERT_EQ(file.pictures.size(), 2u);
+    EXPECT_EQ(file.pictures[0].command_set, 1);
+    EXPECT_EQ(file.pictures[1].command_set, 2);
+    EXPECT_TRUE(picture_bitmap(file.pictures[0]).dot(0, 0));
+    EXPECT_TRUE(picture_bitmap(file.pictures[1]).dot(0, 7));
+    EXPECT_FALSE(file.understood());
+}
+
 TEST(PrintDecode, AMagnitudePictureHasInkInIt) {
     const auto s = magnitude_picture();
     const Bitmap b = picture_bitmap(decode_printer_file(hard_copy_bytes(*s, 1)).pictures.at(0));

@@ -193,12 +193,13 @@ void band_command(Decoder& d, int set) {
     if (!d.copy_open) {
         note(d, start, "a dot-graphics band outside a hard copy");
         open_copy(d, set, start);
+    } else if (d.copy().command_set != COMMAND_SET_UNKNOWN && d.copy().command_set != set) {
+        // Another printer's band: the copy open so far ends here, a new one begins.
+        note(d, start, std::string("a band of ") + set_name(set) + " inside " + copy_name(d.copy()));
+        open_copy(d, set, start);
     }
     Picture& p = d.copy();
     if (p.command_set == COMMAND_SET_UNKNOWN) p.command_set = set;
-    if (p.command_set != set) {
-        note(d, start, std::string("a band of ") + set_name(set) + " inside " + copy_name(p));
-    }
     const std::size_t columns = d.at(d.pos + 2) + 256u * d.at(d.pos + 3);
     check_band_width(d, start, columns);
     const std::size_t available = std::min(columns, d.in.size() - (d.pos + 4));
