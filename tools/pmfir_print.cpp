@@ -181,9 +181,18 @@ void report_diagnostics(const std::string& path, const PrintedFile& file) {
     if (more > 0) std::fprintf(stderr, "pmfir-print: %s: %zu more places not understood\n", path.c_str(), more);
 }
 
+// A file of which a quarter or more is stray bytes is said to be no printer
+// file at all.
+void report_foreign_file(const std::string& path, const PrintedFile& file, std::size_t size) {
+    if (file.bytes_not_understood < (size + 3) / 4) return;
+    std::fprintf(stderr, "pmfir-print: %s does not look like a printer file: %zu of its %zu bytes not understood\n",
+                 path.c_str(), file.bytes_not_understood, size);
+}
+
 // Decodes the file that was read and writes its pages; the exit status.
 int print_pages(const Options& o, const std::string& bytes) {
     const PrintedFile file = pmfir::print::decode_printer_file(bytes);
+    report_foreign_file(o.input, file, bytes.size());
     report_diagnostics(o.input, file);
     const int status = file.understood() ? EXIT_PRINTED : EXIT_NOT_UNDERSTOOD;
     if (file.pages.empty()) {

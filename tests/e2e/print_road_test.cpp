@@ -105,7 +105,8 @@ TEST(PrintRoad, ReportsListingAndPicturesFromARunAsPdfAndPng) {
 
     // Two report copies of one page each, then a page per picture.
     const ProcessResult info = run_binary(POPPLER + "pdfinfo", ws.path, "", {"printout.pdf"});
-    EXPECT_NE(info.out.find("Pages:           5\n"), std::string::npos) << info.out;
+    const std::vector<std::string> info_lines = squeezed_lines(info.out);
+    EXPECT_NE(std::find(info_lines.begin(), info_lines.end(), "Pages: 5"), info_lines.end()) << info.out;
 
     // Every line of the report copies is on the first two pages.
     const ProcessResult text =
@@ -171,7 +172,7 @@ TEST(PrintRoad, BrokenPrinterFilesAreToldAndNothingHalfWritten) {
         {"a folder", make_folder, EXIT_UNREADABLE, "PRN: is a folder"},
         {"missing", make_missing, EXIT_UNREADABLE, "PRN: No such file or directory"},
         {"1 GB sparse", make_sparse_gigabyte, EXIT_UNREADABLE, "larger than 32 MiB"},
-        {"random bytes", make_random, EXIT_NOT_UNDERSTOOD, "PRN: offset "},
+        {"random bytes", make_random, EXIT_NOT_UNDERSTOOD, "PRN does not look like a printer file"},
     };
     for (const Broken& c : cases) {
         const TempDir ws;

@@ -175,6 +175,7 @@ TEST(PrintDecode, TextLandsWhereAPrinterPutsIt) {
         {"plain", "AB", {"0:0A 0:1B "}},
         {"blank moves on", "A B", {"0:0A 0:2B "}},
         {"CR overprints", "AB\rC_", {"0:0A 0:1B 0:0C 0:1_ "}},
+        {"BS steps back, not past column 0", "AB\b_\b\b\b=", {"0:0A 0:1B 0:1_ 0:0= "}},
         {"LF starts a new line at column 0", "AB\nC", {"0:0A 0:1B 1:0C "}},
         {"CR LF and empty lines", "\r\nA\r\n\r\nB", {"1:0A 3:0B "}},
         {"FF ejects, blank sheets are left out", "\r\n\fA\f\f\r\nB\f", {"0:0A ", "1:0B "}},

@@ -10,6 +10,7 @@ namespace {
 // The control bytes the printers act on.
 constexpr unsigned char NUL = 0x00;
 constexpr unsigned char ETX = 0x03;  // set 0: enters dot graphics; in graphics, the start of a command
+constexpr unsigned char BS = 0x08;
 constexpr unsigned char LF = 0x0A;
 constexpr unsigned char FF = 0x0C;
 constexpr unsigned char CR = 0x0D;
@@ -79,6 +80,7 @@ void note(Decoder& d, std::size_t offset, std::string message) {
 }
 
 void not_understood(Decoder& d, std::size_t offset) {
+    ++d.out.bytes_not_understood;
     if (d.run_length > 0 && d.run_start + d.run_length == offset) {
         ++d.run_length;
         return;
@@ -299,6 +301,8 @@ void text_step(Decoder& d) {
         return escape(d);
     } else if (c == CR) {
         d.x = 0;
+    } else if (c == BS) {
+        d.x = std::max(0, d.x - d.pitch);
     } else if (c == LF) {
         line_feed(d);
     } else if (c == FF) {

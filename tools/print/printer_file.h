@@ -109,6 +109,7 @@ struct PrintedFile {
     std::vector<Picture> pictures;
     std::vector<Diagnostic> diagnostics;
     std::size_t diagnostics_left_out = 0;
+    std::size_t bytes_not_understood = 0;  // in the runs of stray bytes
     bool understood() const { return diagnostics.empty() && diagnostics_left_out == 0; }
 };
 
