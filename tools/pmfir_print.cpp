@@ -32,7 +32,9 @@ constexpr std::size_t SHOWN_DIAGNOSTICS = 20;
 
 constexpr const char* USAGE =
     "usage: pmfir-print [PRN] [-o OUT.pdf]\n"
-    "       pmfir-print [PRN] --png DIR\n"
+    "       pmfir-print [PRN] --png DIR\n";
+
+constexpr const char* HELP =
     "\n"
     "Reads the printer file (PRN in the current folder unless named) and writes\n"
     "what the printer would have printed: a PDF with one page per printed page\n"
@@ -213,11 +215,12 @@ int main(int argc, char** argv) {
     Options o;
     std::string error;
     if (!parse_options(argc, argv, o, error)) {
-        std::fprintf(stderr, "pmfir-print: %s\n%s", error.c_str(), USAGE);
+        std::fprintf(stderr, "pmfir-print: %s\n%s(pmfir-print --help tells more)\n", error.c_str(), USAGE);
         return EXIT_USAGE;
     }
     if (o.help) {
         std::fputs(USAGE, stdout);
+        std::fputs(HELP, stdout);
         return EXIT_PRINTED;
     }
     std::string bytes;
