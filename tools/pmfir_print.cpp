@@ -20,11 +20,10 @@
 
 namespace {
 
-
 using namespace pmfir::print;
 
 // No printer file of the program comes near this (a report copy is a few
-// kilobytes, a hard copy 18); anything larger is refused before it is read.
+// kilobytes, a hard copy 17); anything larger is refused before it is read.
 constexpr off_t MAX_PRINTER_FILE_BYTES = off_t{32} << 20;
 
 // Diagnostics shown on standard error; the count of the rest follows.
