@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <cstring>
 #include <string>
 
 #include "app/post_design.h"
@@ -20,11 +21,27 @@ namespace {
 
 constexpr const char* END_OF_INPUT_MESSAGE = "pmfir: end of console input";
 
+// The run stops as at the end of input; why it stopped goes to standard
+// error.
+void note_end_of_input(Session& session) {
+    if (const int err = session.console.io.out_error; err != 0) {
+        session.fatal_message = output_lost_message(err);
+        session.exit_status = EXIT_STATUS_OUTPUT_LOST;
+    } else {
+        session.fatal_message = END_OF_INPUT_MESSAGE;
+        session.exit_status = EXIT_STATUS_END_OF_INPUT;
+    }
+}
+
 void empty_lines(Console& console, int count) {
     for (int k = 0; k < count; ++k) write_record(console, "");
 }
 
 }  // namespace
+
+std::string output_lost_message(int error) {
+    return std::string("pmfir: standard output lost: ") + std::strerror(error);
+}
 
 Stage start_up(Session& session) {
     session.pi = STARTUP_PI;
@@ -138,10 +155,7 @@ Stage run(Session& session, Stage stage) {
 int main_loop(Session& session) {
     Stage stage = start_up(session);
     for (;;) {
-        if (session.console.end_of_input && session.fatal_message.empty()) {
-            session.fatal_message = END_OF_INPUT_MESSAGE;
-            session.exit_status = EXIT_STATUS_END_OF_INPUT;
-        }
+        if (session.console.end_of_input && session.fatal_message.empty()) note_end_of_input(session);
         if (!session.fatal_message.empty() || stage == Stage::Exit) break;
         stage = run(session, stage);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "session/session.h"
 #include "session/stage.h"
@@ -16,9 +17,13 @@ Stage start_up(Session& session);
 // Runs one stage and returns the next.
 Stage run(Session& session, Stage stage);
 
+// The line on standard error of a run whose standard output was lost.
+std::string output_lost_message(int error);
+
 // Runs the whole program on the session: start-up, then stages until Exit.
 // After every stage an end of console input ends the run with
-// EXIT_STATUS_END_OF_INPUT.
+// EXIT_STATUS_END_OF_INPUT, or with EXIT_STATUS_OUTPUT_LOST when the input
+// ended because the output was lost.
 // Returns the exit status (Session::exit_status).
 int main_loop(Session& session);
 

@@ -1,6 +1,7 @@
 #include "entry/classical.h"
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <string_view>
 
@@ -15,6 +16,12 @@ struct Question {
     std::string_view prompt;
     std::string_view memory_key;
 };
+
+// The value `steps` single-precision numbers below x.
+float step_below(float x, int steps) {
+    for (int k = 0; k < steps; ++k) x = std::nextafter(x, 0.0f);
+    return x;
+}
 
 struct RippleQuestion {
     Question question;
@@ -31,7 +38,11 @@ Stage enter_classical(Session& session, std::span<const Question> edge_questions
     show_cutoff_header(c);
     int i = 2;
     for (const Question& q : edge_questions) {
-        spec.edges[i] = read_edge(c, q.prompt, q.memory_key, spec.edges[i - 1], spec.nyquist_khz);
+        // Each edge leaves room below the Nyquist frequency for the edges
+        // still to come, so that every later question has an answer.
+        const auto still_to_come = static_cast<int>(edge_questions.size()) - (i - 1);
+        const float upper = step_below(spec.nyquist_khz, still_to_come);
+        spec.edges[i] = read_edge(c, q.prompt, q.memory_key, spec.edges[i - 1], upper);
         if (c.end_of_input) return Stage::Exit;
         ++i;
     }

@@ -1,5 +1,7 @@
 #include "entry/opening.h"
 
+#include <limits>
+
 #include "entry/classical.h"
 #include "entry/layout.h"
 #include "entry/special.h"
@@ -17,7 +19,9 @@ Stage spec_opening(Session& session) {
         spec.sampling_khz = read_real(c, "ENTER SAMPLING FREQUENCY (KHZ) = \\", "opening.sampling_frequency");
         if (c.end_of_input) return Stage::Exit;
         spec.nyquist_khz = spec.sampling_khz / 2.0f;
-        if (spec.sampling_khz > 0.0f) break;
+        // Below the smallest normal number the Nyquist frequency leaves no
+        // room for the band edges still to be asked.
+        if (spec.sampling_khz > 0.0f && spec.nyquist_khz >= std::numeric_limits<float>::min()) break;
         show_invalid_input(c);
     }
     return Stage::EntryStart;

@@ -428,7 +428,9 @@ Stage write_coefficient_file(Session& session) {
     session.result.half_length = (session.spec.length + 1) / 2;
     std::string reason;
     bool written = false;
-    if (!coefficient_file_values_finite(session.spec, session.result)) {
+    if (is_package_file_name(session.settings, name)) {
+        reason = "THE NAME BELONGS TO THE PACKAGE";
+    } else if (!coefficient_file_values_finite(session.spec, session.result)) {
         reason = "A VALUE OF THE DESIGN IS NOT A NUMBER";
     } else {
         written = write_named_file(session.files, name, coefficient_file_text(session.spec, session.result), reason);

@@ -1,5 +1,7 @@
 #include "files/package_link.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -20,9 +22,10 @@ std::string shown_name(std::string_view name) {
 // The characters of a name field up to its first blank.
 std::string_view up_to_blank(std::string_view name) { return name.substr(0, name.find(' ')); }
 
-// A name found by the directory search still has to name a file as typed:
-// the search compares short-name keys only, so "VORL.PARX" would match the
-// entry VORL.PAR without naming it.
+// The parameter file, which is opened, has to be found under the name as
+// typed as well: the search compares short-name keys only, so "VORL.PARX"
+// would match the entry VORL.PAR without naming it. The program names are
+// never opened; the short-name match is all they need.
 bool found_as_typed(const FileSystem& fs, std::string_view name) {
     if (file_exists(fs, name) != 0) return false;
     const std::string path = host_path(fs, name);
@@ -42,6 +45,24 @@ void open_drive_question(Console& console) {
     write_record(console, "");
 }
 
+// A short-name key as the PC compares it: letters in upper case.
+std::array<char, 11> folded_key(std::string_view name) {
+    std::array<char, 11> key = decompose_short_name(name).key;
+    for (char& ch : key)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return key;
+}
+
+// A program is the same with or without the extension .EXE.
+bool same_program(const std::array<char, 11>& a, const std::array<char, 11>& b) {
+    const auto plain_or_exe = [](const std::array<char, 11>& k) {
+        const std::string_view ext(k.data() + 8, 3);
+        return ext == "   " || ext == "EXE";
+    };
+    if (!std::equal(a.begin(), a.begin() + 8, b.begin())) return false;
+    return a == b || (plain_or_exe(a) && plain_or_exe(b));
+}
+
 struct NumberLine {
     int line;
     const char* what;
@@ -53,6 +74,18 @@ std::int32_t file_exists(const FileSystem& fs, std::string_view name) {
     const ShortName s = decompose_short_name(name);
     if (s.drive < 0 || s.drive > 5) return -1;
     return directory_has_match(fs, s.drive, s.key) ? 0 : -1;
+}
+
+bool is_package_file_name(const Settings& settings, std::string_view name) {
+    const std::array<char, 11> key = folded_key(name);
+    for (const char* own : {PARAMETER_FILE_NAME, BATCH_FILE_NAME, "LAST.NAM", "PRN"})
+        if (key == folded_key(own)) return true;
+    for (std::size_t k = 1; k < settings.program_names.size(); ++k) {
+        const std::string& program = settings.program_names[k];
+        if (program.find_first_not_of(' ') == std::string::npos) continue;
+        if (same_program(key, folded_key(program))) return true;
+    }
+    return false;
 }
 
 char ask_drive_letter(Console& console) {
@@ -136,7 +169,7 @@ bool write_next_program_batch(Session& session, int mode) {
         std::string name =
             blank_filled(session.settings.program_names[static_cast<std::size_t>(mode + 1)], PROGRAM_NAME_WIDTH) +
             std::string(20, ' ');
-        while (!found_as_typed(session.files, name)) {
+        while (file_exists(session.files, name) != 0) {
             if (name[1] == ':') {
                 // A drive prefix that leads nowhere is dropped before asking.
                 name = name.substr(2) + "  ";

@@ -41,6 +41,13 @@ std::string batch_running(std::string_view program);
 // treats it as not found.
 std::int32_t file_exists(const FileSystem& fs, std::string_view name);
 
+// True when a typed file name names one of the package's own files, as the
+// PC compares names (the short-name key, letters without regard to case, on
+// any drive): the parameter file, the batch file, LAST.NAM, the printer PRN,
+// and the program names of the settings, each with or without the extension
+// .EXE. The coefficient file refuses these names.
+bool is_package_file_name(const Settings& settings, std::string_view name);
+
 // Asks until a drive letter A to E (either case) is typed and returns it in
 // upper case. At end of input returns 0 (console.end_of_input is set).
 char ask_drive_letter(Console& console);

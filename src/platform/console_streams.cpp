@@ -10,11 +10,17 @@
 
 namespace pmfir {
 
-void write_all(int fd, std::string_view bytes) {
+void write_all(ConsoleIO& io, std::string_view bytes) {
+    if (io.out_error != 0) return;
     while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        const ssize_t n = write(io.out_fd, bytes.data(), bytes.size());
+        // A terminating signal ends a write that waits; the run then ends.
+        if (terminating_signal() != 0) return;
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n <= 0) {
+            io.out_error = n < 0 ? errno : EIO;
+            return;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }

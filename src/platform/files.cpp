@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/signals.h"
+
 namespace pmfir {
 
 namespace {
@@ -22,10 +24,54 @@ FileResult failure(int err) { return {false, std::strerror(err)}; }
 
 FileResult success() { return {true, {}}; }
 
-// Writes all bytes; false (errno set) when the file takes no more.
+// The fault seam: every operation of a file write is counted, and the one
+// whose number was set fails as a full or broken disk would.
+struct FaultSeam {
+    int fail_at = 0;
+    int count = 0;
+};
+FaultSeam g_faults;
+
+bool fault_now() {
+    ++g_faults.count;
+    return g_faults.fail_at != 0 && g_faults.count == g_faults.fail_at;
+}
+
+ssize_t checked_write(int fd, const char* data, std::size_t size) {
+    if (fault_now()) {
+        // The disk fills up half-way through the write.
+        if (size > 1) static_cast<void>(write(fd, data, size / 2));
+        errno = EIO;
+        return -1;
+    }
+    return write(fd, data, size);
+}
+
+// The other operations fail as a whole (a close that fails still frees the
+// descriptor).
+template <typename Op>
+int checked(Op op) {
+    if (!fault_now()) return op();
+    errno = EIO;
+    return -1;
+}
+
+int checked_close(int fd) {
+    if (!fault_now()) return close(fd);
+    close(fd);
+    errno = EIO;
+    return -1;
+}
+
+// Writes all bytes; false (errno set) when the file takes no more, or when a
+// terminating signal came while the write waited (errno EINTR).
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        const ssize_t n = checked_write(fd, bytes.data(), bytes.size());
+        if (terminating_signal() != 0) {
+            errno = EINTR;
+            return false;
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -159,39 +205,62 @@ FileResult read_whole_file(const std::string& path, std::string& contents) {
     return success();
 }
 
+int set_file_fault(int n) {
+    const int counted = g_faults.count;
+    g_faults = FaultSeam{n, 0};
+    return counted;
+}
+
+namespace {
+
+// What an existing target allows: a regular file its owner may write (the
+// new file gets its read and write bits, never an execute bit), or nothing
+// yet (the usual bits). Links are not followed, so that a link is never
+// replaced by a file of its own; the owner's write bit is looked at here
+// because root would be let through by the system.
+FileResult replacement_mode(const std::string& path, mode_t& mode) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+        return success();
+    }
+    if (S_ISLNK(st.st_mode)) return {false, "is a symbolic link"};
+    if (S_ISDIR(st.st_mode)) return failure(EISDIR);
+    if (!S_ISREG(st.st_mode)) return {false, "not a regular file"};
+    if ((st.st_mode & S_IWUSR) == 0) return {false, "the file is read-only"};
+    mode = st.st_mode & 0666;
+    return success();
+}
+
+}  // namespace
+
 FileResult write_file_replacing(const std::string& path, std::string_view contents) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp = folder + "/." + base + ".XXXXXX";
 
-    // The new file gets the old one's permissions, or the usual ones.
     mode_t mode = 0;
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
+    if (FileResult allowed = replacement_mode(path, mode); !allowed.ok) return allowed;
 
-    const int fd = mkstemp(temp.data());
+    const int fd = checked([&] { return mkstemp(temp.data()); });
     if (fd < 0) return failure(errno);
     const auto give_up = [&](int err) {
         close(fd);
         unlink(temp.c_str());
         return failure(err);
     };
-    if (fchmod(fd, mode) != 0) return give_up(errno);
+    if (checked([&] { return fchmod(fd, mode); }) != 0) return give_up(errno);
     if (!write_all(fd, contents)) return give_up(errno);
-    if (fsync(fd) != 0) return give_up(errno);
-    if (close(fd) != 0) {
+    if (checked([&] { return fsync(fd); }) != 0) return give_up(errno);
+    if (checked_close(fd) != 0) {
         const int err = errno;
         unlink(temp.c_str());
         return failure(err);
     }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
+    if (checked([&] { return rename(temp.c_str(), path.c_str()); }) != 0) {
         const int err = errno;
         unlink(temp.c_str());
         return failure(err);
@@ -207,25 +276,26 @@ FileResult write_file_replacing(const std::string& path, std::string_view conten
 }
 
 FileResult overwrite_first_byte(const std::string& path, char byte) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = checked([&] { return open(path.c_str(), O_WRONLY | O_CLOEXEC); });
     if (fd < 0) return failure(errno);
     ssize_t n;
     do {
-        n = pwrite(fd, &byte, 1, 0);
-    } while (n < 0 && errno == EINTR);
+        n = checked([&] { return static_cast<int>(pwrite(fd, &byte, 1, 0)); });
+    } while (n < 0 && errno == EINTR && terminating_signal() == 0);
     if (n != 1) {
         const int err = n < 0 ? errno : EIO;
         close(fd);
         return failure(err);
     }
-    if (close(fd) != 0) return failure(errno);
+    if (checked_close(fd) != 0) return failure(errno);
     return success();
 }
 
 FileResult append_to_file(const std::string& path, std::string_view bytes) {
     // The open does not wait for a reader of a named pipe (no reader: the
     // open fails); the writes then wait as writes to a pipe do.
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = checked(
+        [&] { return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666); });
     if (fd < 0) return failure(errno);
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -233,12 +303,23 @@ FileResult append_to_file(const std::string& path, std::string_view bytes) {
         close(fd);
         return failure(err);
     }
-    if (!write_all(fd, bytes)) {
-        const int err = errno;
+    // All or nothing: a regular file that took only part of the bytes is cut
+    // back to its length before them (a pipe cannot take bytes back).
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const off_t before = st.st_size;
+    const auto roll_back = [&](int err) {
+        if (regular) static_cast<void>(checked([&] { return ftruncate(fd, before); }));
         close(fd);
         return failure(err);
+    };
+    if (!write_all(fd, bytes)) return roll_back(errno);
+    if (regular && checked([&] { return fsync(fd); }) != 0) return roll_back(errno);
+    if (checked_close(fd) != 0) {
+        const int err = errno;
+        if (regular) static_cast<void>(truncate(path.c_str(), before));
+        return failure(err);
     }
-    if (close(fd) != 0) return failure(errno);
     return success();
 }
 

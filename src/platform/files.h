@@ -63,14 +63,32 @@ struct FileResult {
 FileResult read_whole_file(const std::string& path, std::string& contents);
 
 // Writes a whole file through a temporary file in the same folder, renamed
-// over the target when complete: the old file survives any failure.
+// over the target when complete: the old file survives any failure. The new
+// file never has an execute bit: it gets the read and write bits of the file
+// it replaces, or the usual ones. A target that is a symbolic link, a folder
+// or anything but a regular file, or a file without its owner's write bit
+// (also for root), is refused and left as it is.
 FileResult write_file_replacing(const std::string& path, std::string_view contents);
 
 // Overwrites the first byte of an existing file in place.
 FileResult overwrite_first_byte(const std::string& path, char byte);
 
-// Appends bytes to a file, creating it when missing (the printer spool).
+// Appends bytes to a file, creating it when missing (the printer spool); all
+// or nothing: a regular file that cannot take all of them is cut back to its
+// length before them.
 FileResult append_to_file(const std::string& path, std::string_view bytes);
+
+// The writes of files wait for nothing but their device; a terminating signal
+// (SIGINT, SIGTERM, SIGHUP) that comes while one waits makes it fail with
+// "Interrupted system call", after which the caller ends the run.
+
+// Tests: the fault seam of the file writes. Every operation of a write,
+// replacement, in-place overwrite or append (creating, opening, writing,
+// setting the mode, syncing, closing, renaming, truncating) is counted from
+// this call on; the n-th fails with EIO (a write first puts down half of its
+// bytes, as a disk that fills up does); 0 fails none. Returns how many
+// operations were counted since the previous call.
+int set_file_fault(int n);
 
 // The lines of a text file's contents: a line ends with CR LF or with LF
 // alone; a final Ctrl-Z (0x1A) is no part of the text; a last line without a

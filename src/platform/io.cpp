@@ -35,9 +35,12 @@ void query_window_size(int fd, TerminalState& t) {
 // input, output dropped) before anything else is opened, so that no pipe or
 // file of the program takes its number: the wake-up pipe in place of a closed
 // input would be waited on for ever.
-void reopen_closed_standard_streams() {
+// Returns false when standard output was closed: its output is lost.
+bool reopen_closed_standard_streams() {
+    bool output_open = true;
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            if (fd == STDOUT_FILENO) output_open = false;
             const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
             if (null >= 0 && null != fd) {
                 dup2(null, fd);
@@ -45,6 +48,7 @@ void reopen_closed_standard_streams() {
             }
         }
     }
+    return output_open;
 }
 
 // The program's terminal modes: bytes one at a time without echo; Enter
@@ -75,7 +79,7 @@ void enter_terminal(ConsoleIO& io, bool in_tty) {
     }
     arm_terminal_restore(io.out_fd, t.tty_fd, t.modes_saved, t.saved_modes);
     if (t.modes_saved) tcsetattr(t.tty_fd, TCSANOW, &t.program_modes);
-    write_all(io.out_fd, TERMINAL_ENTER);
+    write_all(io, TERMINAL_ENTER);
     t.screen_entered = true;
     // The replies come on the input: only a terminal on both ends can ask.
     if (io.input == InputKind::Terminal) query_terminal(io, t);
@@ -96,20 +100,20 @@ void redraw_terminal(ConsoleIO& io, const ScreenModel& screen) {
     TerminalState& t = terminal_of(io);
     if (take_continued()) {
         if (t.modes_saved) tcsetattr(t.tty_fd, TCSANOW, &t.program_modes);
-        if (t.screen_entered) write_all(io.out_fd, TERMINAL_ENTER);
+        if (t.screen_entered) write_all(io, TERMINAL_ENTER);
         invalidate_terminal_frame(t);
     }
     if (take_resized()) {
         query_window_size(io.out_fd, t);
         invalidate_terminal_frame(t);
     }
-    write_all(io.out_fd, terminal_update(t, screen));
+    write_all(io, terminal_update(t, screen));
 }
 
 void present_at_wait(ConsoleIO& io, const ScreenModel& screen) {
     if (io.capture_screens || io.presentation == PresentationKind::Snapshot) {
         std::string text = snapshot_text(screen);
-        if (io.presentation == PresentationKind::Snapshot) write_all(io.out_fd, text);
+        if (io.presentation == PresentationKind::Snapshot) write_all(io, text);
         if (io.capture_screens) io.captured.push_back(std::move(text));
     }
     if (io.presentation == PresentationKind::Terminal) redraw_terminal(io, screen);
@@ -122,8 +126,9 @@ void present(ConsoleIO& io, const ScreenModel& screen) {
 void present_final(ConsoleIO& io, const ScreenModel& screen) { present_at_wait(io, screen); }
 
 ConsoleIO open_console_io() {
-    reopen_closed_standard_streams();
+    const bool output_open = reopen_closed_standard_streams();
     ConsoleIO io;
+    if (!output_open) io.out_error = EBADF;
     io.in_fd = STDIN_FILENO;
     io.out_fd = STDOUT_FILENO;
     const bool in_tty = isatty(io.in_fd) == 1;
@@ -144,7 +149,7 @@ void close_console_io(ConsoleIO& io) {
     if (!t.screen_entered && !t.modes_saved) return;
     disarm_terminal_restore();
     if (t.screen_entered) {
-        write_all(io.out_fd, TERMINAL_RESTORE);
+        write_all(io, TERMINAL_RESTORE);
         t.screen_entered = false;
     }
     if (t.modes_saved) {

@@ -36,6 +36,10 @@ struct ConsoleIO {
     int out_fd = 1;
     std::string in_buffer;  // bytes read from in_fd, not yet consumed
     bool in_eof = false;
+    // The error that lost the output (a full disk, a pipe whose reader left,
+    // an output the program was started without), 0 while it works. Once it
+    // is lost the console input ends: the run stops as at the end of input.
+    int out_error = 0;
     // The last line ended with CR: a LF right after it belongs to the same
     // line end (streams and scripts; at a terminal CR and LF each end a line).
     bool after_cr = false;

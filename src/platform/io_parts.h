@@ -10,8 +10,10 @@
 
 namespace pmfir {
 
-// Writes all bytes; gives up quietly when the output is gone.
-void write_all(int fd, std::string_view bytes);
+// Writes all bytes to the output. An output that takes no more (any error, a
+// pipe whose reader left included) is lost: out_error says why, nothing more
+// is written, and the next wait for input ends the input.
+void write_all(ConsoleIO& io, std::string_view bytes);
 
 enum class InputWait {
     Bytes,    // bytes were appended to in_buffer

@@ -12,6 +12,10 @@ constexpr unsigned char CTRL_D = 0x04;
 constexpr unsigned char BACKSPACE = 0x08;
 constexpr unsigned char DELETE = 0x7F;
 
+// The longest line kept, far above any answer: the rest of a longer line is
+// read and dropped (not echoed), so that an endless line costs no memory.
+constexpr std::size_t LINE_LIMIT = 4096;
+
 // Takes back the echo of the last character of the line. The echo may have
 // wrapped onto the next row; then the character stands in the last column of
 // the row above.
@@ -69,7 +73,7 @@ bool fill_buffer(ConsoleIO& io, const ScreenModel& screen) {
 
 LineRead platform_read_line(ConsoleIO& io, ScreenModel& screen, std::string& line) {
     line.clear();
-    if (terminating_signal() != 0) return LineRead::EndOfInput;
+    if (terminating_signal() != 0 || io.out_error != 0) return LineRead::EndOfInput;
     present_at_wait(io, screen);
 
     const bool terminal = io.input == InputKind::Terminal;
@@ -96,7 +100,7 @@ LineRead platform_read_line(ConsoleIO& io, ScreenModel& screen, std::string& lin
             got_bytes = true;
             if (b == BACKSPACE || b == DELETE) {
                 erase_last(screen, line);
-            } else {
+            } else if (line.size() < LINE_LIMIT) {
                 line.push_back(static_cast<char>(b));
                 tty_put_glyph(screen, b);
             }
@@ -109,7 +113,7 @@ LineRead platform_read_line(ConsoleIO& io, ScreenModel& screen, std::string& lin
             }
             return LineRead::EndOfInput;
         }
-        if (!fill_buffer(io, screen)) return LineRead::EndOfInput;
+        if (!fill_buffer(io, screen) || io.out_error != 0) return LineRead::EndOfInput;
     }
 }
 

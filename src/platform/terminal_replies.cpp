@@ -55,7 +55,7 @@ ReplyKind take_replies(ConsoleIO& io, TerminalState& t) {
 }  // namespace
 
 void query_terminal(ConsoleIO& io, TerminalState& t) {
-    write_all(io.out_fd, TERMINAL_QUERIES);
+    write_all(io, TERMINAL_QUERIES);
     t.replies_pending = true;
     using clock = std::chrono::steady_clock;
     const clock::time_point deadline = clock::now() + std::chrono::milliseconds(REPLY_WAIT_MS);

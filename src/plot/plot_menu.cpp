@@ -288,6 +288,11 @@ void evaluate_at_frequency(Session& session) {
 
 bool exploded_view(Session& session) {
     Console& c = session.console;
+    // Below 0.001 kHz every range rounds to nothing: no edges would do.
+    if (!exploded_range(0.0f, session.spec.nyquist_khz, session.spec.nyquist_khz).consistent) {
+        write_record(c, " INCONSISTENT FREQUENCY SPECIFICATION: NO EXPLODED VIEW BELOW 0.001 KHZ");
+        return true;
+    }
     while (!c.end_of_input) {
         const float lower = read_real(c, "LOWER BAND EDGE (KHZ) = \\", KEY_LOWER_EDGE);
         if (c.end_of_input) break;

@@ -117,7 +117,9 @@ float unit_sample_span(std::int32_t half_length, float sampling_khz);
 void response_follow_up(Session& session);
 
 // Asks for the edges of an exploded view until they are consistent, then
-// draws it. Returns false when console input ended first.
+// draws it. A band narrower than the 0.001 kHz steps of the edges, where no
+// edges could be consistent, gets a notice instead and the picture stays.
+// Returns false when console input ended first.
 bool exploded_view(Session& session);
 
 // Asks for a frequency and writes the response there over the picture.

@@ -19,6 +19,7 @@ namespace pmfir {
 constexpr int EXIT_STATUS_MENU_EXIT = 0;     // left through the menus
 constexpr int EXIT_STATUS_FILE_ERROR = 2;    // a file of the package could not be read or written
 constexpr int EXIT_STATUS_END_OF_INPUT = 3;  // console input ended
+constexpr int EXIT_STATUS_OUTPUT_LOST = 4;   // standard output lost: a full disk, closed, a pipe whose reader left
 
 struct Session {
     Console console;

@@ -47,8 +47,11 @@ TEST(ClosedStreams, ClosedInputEndsTheRunLikeTheEndOfInput) {
         write_file(dir.file("VORL.PAR"), DEFAULT_PARAMETER_FILE);
         write_file(dir.file("SELECT.EXE"), "");
         const TempDir io;
-        EXPECT_EQ(run_with_input_closed(dir.path, io.file("stderr"), close_output), EXIT_STATUS_END_OF_INPUT);
-        EXPECT_EQ(read_file(io.file("stderr")), "pmfir: end of console input\n");
+        // A closed output is an output lost: its own status and line.
+        EXPECT_EQ(run_with_input_closed(dir.path, io.file("stderr"), close_output),
+                  close_output ? EXIT_STATUS_OUTPUT_LOST : EXIT_STATUS_END_OF_INPUT);
+        EXPECT_EQ(read_file(io.file("stderr")), close_output ? "pmfir: standard output lost: Bad file descriptor\n"
+                                                             : "pmfir: end of console input\n");
         // Start-up went as always: the batch file leads back to the selection.
         EXPECT_EQ(read_file(dir.file("HI.BAT")), "SELECT.EXE" + std::string(30, ' ') + "\r\nHI.BAT\r\n");
     }

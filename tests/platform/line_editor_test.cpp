@@ -139,16 +139,17 @@ TEST(LineEditor, ControlAndUpperHalfBytesAreEchoedAsTheyAre) {
     EXPECT_EQ(text.substr(0, text.find('\n')), "\u263A\u2190\u00C7\u03C0\u2666");
 }
 
-TEST(LineEditor, TenThousandCharacterLineWrapsAndScrolls) {
+TEST(LineEditor, TenThousandCharacterLineIsKeptToItsFirst4096) {
     std::string typed;
     for (int i = 0; i < 10000; ++i) typed += static_cast<char>('a' + i % 26);
     PipeInput in(typed + "\nnext\n");
     std::string line;
     ASSERT_EQ(platform_read_line(in.io, in.screen, line), LineRead::Line);
-    EXPECT_EQ(line, typed);
-    // 125 full rows from the top left: the last of them ends up on row 22
-    // once the line end has scrolled the screen once more.
-    EXPECT_EQ(row_text(in.screen, 22), typed.substr(9920));
+    EXPECT_EQ(line, typed.substr(0, 4096));
+    // What is kept is echoed: 51 full rows and 16 characters from the top
+    // left, wrapping and scrolling; the line end scrolls once more.
+    EXPECT_EQ(row_text(in.screen, 22), typed.substr(4000, 80));
+    EXPECT_EQ(row_text(in.screen, 23), typed.substr(4080, 16));
     EXPECT_EQ(in.screen.text.row, 24);
     EXPECT_EQ(in.screen.text.col, 0);
     ASSERT_EQ(platform_read_line(in.io, in.screen, line), LineRead::Line);

@@ -666,10 +666,14 @@ TEST_F(PlotMenuTest, HugeAndTinyRangesDoNotBreakThePictures) {
     s.pi = reference->pi;
     evaluate_response_table(s.spec, s.result, s.pi);
 
-    // The exploded view can never be consistent: it asks until input ends.
-    input({"1", "", "Y", "0", "1", "0", "1E38"});
+    // The exploded view can never be consistent: a notice instead of the
+    // edge questions, and the way back to the menu is open.
+    input({"1", "", "Y"});
     EXPECT_EQ(plot_menu(s), Stage::Exit);
-    EXPECT_TRUE(screen_shows("INCONSISTENT FREQUENCY SPECIFICATION, PLEASE RE-ENTER"));
+    EXPECT_TRUE(screen_shows("INCONSISTENT FREQUENCY SPECIFICATION: NO EXPLODED VIEW BELOW 0.001 KHZ"));
+    input({"1", "", "Y", "", "N", "4"});
+    EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+    EXPECT_EQ(s.console.io.script_pos, 6u);
     // H(F) at 1e38, -1e38 and 0 kHz.
     input({"2", "", "E", "1E38", "", "", "E", "-1E38", "", "", "E", "0", "", "", "N", "3", "", "4"});
     EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
