@@ -191,6 +191,46 @@ TEST(ClassicalEntry, ThreeBandEdgesAreStrictlyBounded) {
     for (std::size_t i = 0; i < edges.size(); ++i) EXPECT_EQ(spec.edges[i + 1], edges[i]);
 }
 
+// No answer may lead where no later answer is accepted: a sampling
+// frequency whose Nyquist frequency is below the smallest normal number is
+// refused as invalid, and each edge leaves room below the Nyquist frequency
+// for the edges after it.
+TEST(Opening, SamplingFrequencyWithoutRoomForTheEdgesIsAskedAgain) {
+    SpecSession t(LOWPASS);
+    EXPECT_EQ(t.run({"1e-45", "2e-38", "3e-38"}, Stage::SpecOpening, Stage::EntryStart), Stage::EntryStart);
+    EXPECT_EQ(t.s.spec.sampling_khz, 3e-38f);
+    for (std::size_t k : {1u, 2u}) EXPECT_EQ(t.tail(k, 4)[0], "INVALID INPUT: RE-ENTER") << k;
+    // The smallest accepted one has room for every type's edges.
+    SpecSession b(BANDSTOP);
+    EXPECT_EQ(b.run({"3e-38", "1e-38", "1.1e-38", "1.2e-38", "1.3e-38", ".01", ".01", ".01"}, Stage::SpecOpening,
+                    Stage::EstimateLength),
+              Stage::EstimateLength);
+    EXPECT_EQ(b.unread_input(), 0u);
+}
+
+TEST(ClassicalEntry, AnEdgeLeavesRoomForTheEdgesAfterIt) {
+    struct Case {
+        std::int32_t type;
+        std::vector<std::string> input;  // sampling frequency 1: the Nyquist frequency 0.5
+    };
+    // 0.49999997 is one unit below 0.5 in single precision, 0.49999994 two,
+    // 0.49999991 three and 0.49999988 four.
+    const Case cases[] = {
+        {LOWPASS, {"1", "0.49999997", "0.49999994", "0.49999997", ".01", ".001"}},
+        {HIGHPASS, {"1", "0.49999997", "0.49999994", "0.49999997", ".01", ".001"}},
+        {BANDPASS,
+         {"1", "0.49999991", "0.49999988", "0.49999991", "0.49999994", "0.49999997", ".01", ".01", ".01"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SpecSession t(c.type);
+        EXPECT_EQ(t.run(c.input, Stage::SpecOpening, Stage::EstimateLength), Stage::EstimateLength);
+        EXPECT_EQ(t.unread_input(), 0u);
+        EXPECT_EQ(t.tail(2, 2)[0], "INCONSISTENT FREQUENCY SPECIFICATION, PLEASE RE-ENTER");
+        EXPECT_EQ(t.s.spec.edges[static_cast<std::size_t>(t.s.spec.edge_count - 1)], 0.49999997f);
+    }
+}
+
 TEST(ClassicalEntry, ACommaGivesBackTheLastValueOfThatPrompt) {
     SpecSession t(LOWPASS);
     t.run({"8", "1", "1.5", ".01", ".001"}, Stage::SpecOpening, Stage::EstimateLength);

@@ -187,6 +187,53 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFailure{"A/B", "", "FILE A/B.FLT NOT WRITTEN: NOT A VALID FILE NAME"},
                       WriteFailure{"C:ABC", "", "FILE C:ABC.FLT NOT WRITTEN: NO SUCH FILE OR DIRECTORY"}));
 
+// The package's own files are no coefficient files: the name is refused
+// with the notice, nothing is written, the files and LAST.NAM stay.
+TEST_F(FileStage, NamesOfThePackageAreRefused) {
+    lowpass_4_quantized(session->spec, session->result);
+    session->settings.program_names[1] = "SELECT.EXE          ";
+    session->settings.program_names[2] = "PMFIR.EXE           ";
+    const std::vector<std::string> own = {"VORL.PAR", "HI.BAT", "LAST.NAM", "SELECT.EXE", "PMFIR.EXE"};
+    for (const std::string& f : own) put(f, f + " AS IT WAS\r\n");
+    ASSERT_EQ(chmod(dir.file("SELECT.EXE").c_str(), 0755), 0);
+    for (const char* typed : {"LAST.NAM", "VORL.PAR", "HI.BAT", "hi.bat", "SELECT.EXE", "PMFIR.EXE", "PMFIR.",
+                              "PRN."}) {
+        SCOPED_TRACE(typed);
+        session->console.io.captured.clear();
+        input({typed, ""});
+        EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+        EXPECT_EQ(captured_row(1, 1), std::string(" FILE ") + typed + " NOT WRITTEN: THE NAME BELONGS TO THE PACKAGE");
+        for (const std::string& f : own) EXPECT_EQ(read(f), f + " AS IT WAS\r\n") << f;
+        EXPECT_FALSE(has("PRN."));
+        EXPECT_FALSE(has("PRN"));
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(dir.file("SELECT.EXE").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    // Reading them is no harm: the reader refuses what is no coefficient file.
+    input({"VORL.PAR", ""});
+    EXPECT_EQ(read_coefficient_file(*session), Stage::MainMenu);
+}
+
+// A file the user made read-only is refused for root too, by its own mode
+// bits; a link is refused instead of being replaced by a file of its own.
+TEST_F(FileStage, ReadOnlyFilesAndLinksAreRefused) {
+    lowpass_4_quantized(session->spec, session->result);
+    put("KEEP.FLT", "OLD\r\n");
+    ASSERT_EQ(chmod(dir.file("KEEP.FLT").c_str(), 0444), 0);
+    put("TARGET.FLT", "TARGET\r\n");
+    ASSERT_EQ(symlink("TARGET.FLT", dir.file("LINK.FLT").c_str()), 0);
+    input({"KEEP", "", "LINK", ""});
+    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(captured_row(1, 1), " FILE KEEP.FLT NOT WRITTEN: THE FILE IS READ-ONLY");
+    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(captured_row(3, 1), " FILE LINK.FLT NOT WRITTEN: IS A SYMBOLIC LINK");
+    EXPECT_EQ(read("KEEP.FLT"), "OLD\r\n");
+    EXPECT_EQ(read("TARGET.FLT"), "TARGET\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.FLT")));
+    EXPECT_FALSE(has("LAST.NAM"));
+}
+
 TEST_F(FileStage, WriteIntoAFolderWithoutPermission) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     lowpass_4_quantized(session->spec, session->result);

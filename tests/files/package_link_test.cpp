@@ -389,7 +389,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramLookup{"B:SEL.EXE", {"SEL.EXE"}, {}, "SEL.EXE"},
                       ProgramLookup{"B:SEL.EXE", {"B/SEL.EXE", "SEL.EXE"}, {}, "B:SEL.EXE"},
                       ProgramLookup{"SEL.EXE", {"C/SEL.EXE"}, {"c"}, "C:SEL.EXE"},
-                      ProgramLookup{"B:SEL.EXE", {"D/SEL.EXE"}, {"x", "A", "d"}, "D:SEL.EXE"}));
+                      ProgramLookup{"B:SEL.EXE", {"D/SEL.EXE"}, {"x", "A", "d"}, "D:SEL.EXE"},
+                      // Found by the short name alone: no question, the name as it stands.
+                      ProgramLookup{"SEL.EXEX", {"SEL.EXE"}, {}, "SEL.EXEX"},
+                      ProgramLookup{"SELECTXYZ", {"SELECTXY"}, {}, "SELECTXYZ"},
+                      ProgramLookup{"SELECT extra", {"SELECT"}, {}, "SELECT extra"},
+                      ProgramLookup{"B:SEL.EXEX", {"B/SEL.EXE"}, {}, "B:SEL.EXEX"}));
+
+TEST(PackageFileNames, TheNamesThePackageOwns) {
+    Settings settings;
+    settings.program_names[1] = "SELECT.EXE          ";
+    settings.program_names[2] = "B:PMFIR.EXE         ";
+    settings.program_names[3] = "TOOL                ";
+    struct Case {
+        const char* name;
+        bool owned;
+    };
+    const Case cases[] = {
+        {"VORL.PAR", true},   {"vorl.par", true},    {"B:VORL.PAR", true}, {"VORL.PARX", true},
+        {"HI.BAT", true},     {"Hi.Bat", true},      {"LAST.NAM", true},   {"PRN", true},
+        {"prn.", true},       {"SELECT.EXE", true},  {"select.exe", true}, {"SELECT.", true},
+        {"PMFIR.EXE", true},  {"C:PMFIR.EXE", true}, {"PMFIR.", true},     {"TOOL.EXE", true},
+        {"TOOL.", true},      {"TOOL.FLT", false},   {"SELECT.FLT", false}, {"PMFIR.FLT", false},
+        {"KESTA.FLT", false}, {"VORL.FLT", false},   {"HI.BAK", false},    {"PRN.FLT", false},
+        {"LAST.FLT", false},  {"SELECTED.EXE", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_package_file_name(settings, c.name), c.owned) << c.name;
+    // Blank program names own nothing.
+    EXPECT_FALSE(is_package_file_name(Settings{}, "        ."));
+}
 
 TEST_F(Link, ProgramQuestionNamesTheProgram) {
     session->settings.program_names[1] = padded("SEL.EXE", 20);

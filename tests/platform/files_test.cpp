@@ -205,6 +205,101 @@ TEST(Files, ReplacingUnderAFileFails) {
     EXPECT_EQ(test::read_file(dir.file("A")), "not a folder");
 }
 
+mode_t mode_of(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(Files, AReplacedFileKeepsItsReadAndWriteBitsOnly) {
+    TempDir dir;
+    const std::string path = dir.file("SELECT.EXE");
+    for (const mode_t before : {mode_t{0755}, mode_t{04775}, mode_t{0600}, mode_t{0711}}) {
+        test::write_file(path, "#!/bin/sh\n");
+        ASSERT_EQ(chmod(path.c_str(), before), 0);
+        ASSERT_TRUE(write_file_replacing(path, "NEW").ok);
+        EXPECT_EQ(mode_of(path), before & 0666) << std::oct << before;
+        EXPECT_EQ(test::read_file(path), "NEW");
+    }
+}
+
+TEST(Files, LinksReadOnlyFilesAndDevicesAreNotReplaced) {
+    TempDir dir;
+    test::write_file(dir.file("TARGET"), "TARGET");
+    ASSERT_EQ(symlink("TARGET", dir.file("LINK").c_str()), 0);
+    ASSERT_EQ(symlink("NOWHERE", dir.file("DANGLING").c_str()), 0);
+    test::write_file(dir.file("READONLY"), "KEEP");
+    ASSERT_EQ(chmod(dir.file("READONLY").c_str(), 0444), 0);
+    ASSERT_EQ(mkfifo(dir.file("FIFO").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        const char* error;
+    };
+    // Root would be let through by the system: the mode bits decide.
+    const Case cases[] = {{"LINK", "is a symbolic link"},
+                          {"DANGLING", "is a symbolic link"},
+                          {"READONLY", "the file is read-only"},
+                          {"FIFO", "not a regular file"}};
+    for (const Case& c : cases) {
+        const FileResult r = write_file_replacing(dir.file(c.name), "NEW");
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.error, c.error) << c.name;
+    }
+    EXPECT_EQ(test::read_file(dir.file("TARGET")), "TARGET");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("DANGLING")));
+    EXPECT_EQ(test::read_file(dir.file("READONLY")), "KEEP");
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"DANGLING", "FIFO", "LINK", "READONLY", "TARGET"}));
+}
+
+// The fault seam: the n-th operation fails; the old file is whole, no
+// temporary is left, and counting without failing finds the operations.
+TEST(Files, EveryFailedOperationOfAReplacementKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.file("KESTA.FLT");
+    test::write_file(path, "OLD");
+    set_file_fault(0);
+    ASSERT_TRUE(write_file_replacing(path, "NEW1").ok);
+    const int operations = set_file_fault(0);
+    EXPECT_EQ(operations, 6);  // create, mode, write, sync, close, rename
+    for (int n = 1; n <= operations; ++n) {
+        set_file_fault(n);
+        const FileResult r = write_file_replacing(path, "NEW2");
+        EXPECT_EQ(set_file_fault(0), n);
+        EXPECT_FALSE(r.ok) << n;
+        EXPECT_EQ(r.error, "Input/output error") << n;
+        EXPECT_EQ(test::read_file(path), "NEW1") << n;
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"KESTA.FLT"}) << n;
+    }
+}
+
+TEST(Files, AFailedAppendIsCutBackToTheLengthBeforeIt) {
+    TempDir dir;
+    const std::string spool = dir.file("PRN");
+    ASSERT_TRUE(append_to_file(spool, "FIRST COPY\f").ok);
+    for (int n = 1; n <= 4; ++n) {  // open, write, sync, close
+        set_file_fault(n);
+        EXPECT_FALSE(append_to_file(spool, std::string(5000, 'x')).ok) << n;
+        set_file_fault(0);
+        EXPECT_EQ(test::read_file(spool), "FIRST COPY\f") << n;
+    }
+    // A real limit: the file size limit stops the copy half-way, in a child
+    // process so that nothing else feels it.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const FileResult r = append_to_file(spool, std::string(5000, 'y'));
+        _exit(!r.ok && r.error == "File too large" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(test::read_file(spool), "FIRST COPY\f");
+    ASSERT_TRUE(append_to_file(spool, "NEXT").ok);
+    EXPECT_EQ(test::read_file(spool), "FIRST COPY\fNEXT");
+}
+
 TEST(Files, OverwriteFirstByteInPlace) {
     TempDir dir;
     const std::string path = dir.file("VORL.PAR");

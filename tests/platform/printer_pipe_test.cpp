@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <string>
 #include <thread>
 
 #include "platform/printer.h"
+#include "platform/signals.h"
 #include "support/support.h"
 
 namespace pmfir {
@@ -72,6 +74,36 @@ TEST(PrinterPipe, CopyGoesThroughAPipeThatIsRead) {
     close(reader);
     EXPECT_TRUE(closed.ok) << closed.error;
     EXPECT_EQ(received, page);
+}
+
+// A printer that stops reading: the copy waits in the write, and each of the
+// terminating signals ends the wait; the copy fails as interrupted.
+TEST(PrinterPipe, ATerminatingSignalEndsACopyThatWaits) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        TempDir dir;
+        const std::string path = dir.file("PRN");
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+        ASSERT_GE(reader, 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            alarm(20);
+            install_signal_handlers();
+            PrinterStream printer;
+            if (!open_printer(FileSystem{dir.path}, printer).ok) _exit(2);
+            printer_write(printer, std::string(1 << 20, 'p'));
+            const FileResult r = close_printer(printer);
+            _exit(!r.ok && r.error == "Interrupted system call" && terminating_signal() == sig ? 0 : 1);
+        }
+        usleep(300000);
+        kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        close(reader);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 }  // namespace
