@@ -4,6 +4,8 @@
 #
 #   scripts/package-shell.sh WORKSPACE [PROGRAM]     (PROGRAM defaults to PMFIR.EXE)
 #
+# Installed, and in the build folder, it is the command pmfir-shell.
+#
 # After each program the first line of WORKSPACE/HI.BAT names the next one.
 # A missing HI.BAT or a first line of blanks ends the chain. HI.BAT is data,
 # never a script: the name must be one plain file name (optionally after a
@@ -14,8 +16,12 @@
 # chain, and the shell ends with that status.
 set -uo pipefail
 
+if [ "${1-}" = --help ]; then
+    echo "usage: ${0##*/} WORKSPACE [PROGRAM]: runs PROGRAM (default PMFIR.EXE) of the workspace, then what HI.BAT names"
+    exit 0
+fi
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-    echo "usage: $0 WORKSPACE [PROGRAM]" >&2
+    echo "usage: ${0##*/} WORKSPACE [PROGRAM]" >&2
     exit 64
 fi
 workspace=$1

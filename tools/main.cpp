@@ -1,13 +1,88 @@
 // pmfir: the interactive FIR filter design program.
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/app.h"
+#include "files/package_link.h"
+#include "platform/files.h"
 #include "platform/io.h"
 
-int main() {
+namespace {
+
+// Exit statuses of the command line (the run's own come from main_loop).
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_OUTPUT_FAILED = 1;
+
+constexpr const char* HELP_TEXT =
+    "Usage: pmfir [--help | --version]\n"
+    "\n"
+    "Designs linear-phase FIR filters with the Parks-McClellan algorithm in an\n"
+    "80x25 text-screen dialogue. pmfir takes no other arguments.\n"
+    "\n"
+    "pmfir runs in a workspace: a folder holding the package's parameter file\n"
+    "VORL.PAR (title, printer and display settings, the package's program names)\n"
+    "and its programs SELECT.EXE and PMFIR.EXE. Make one and start the package:\n"
+    "\n"
+    "    pmfir-workspace DIR\n"
+    "    pmfir-shell DIR\n"
+    "\n"
+    "On a terminal pmfir draws its screen there; otherwise it prints each screen\n"
+    "as 25 lines and a form-feed line and reads its answers line by line.\n"
+    "Exit status: 0 left through the menus, 3 end of input (or Ctrl-C),\n"
+    "2 a parameter file or workspace file that cannot be used.\n"
+    "\n"
+    "More: man pmfir, and the README.\n";
+
+// The hint for a terminal user whose folder is no workspace, or a workspace
+// without its program selection: otherwise the drive question is all they see.
+std::string workspace_hint() {
+    const pmfir::FileSystem fs;
+    if (pmfir::file_exists(fs, pmfir::PARAMETER_FILE_NAME) != 0)
+        return "pmfir: no VORL.PAR here - pmfir runs in a workspace; make one with: pmfir-workspace DIR";
+    std::string contents;
+    pmfir::Settings settings;
+    std::string error;
+    if (!pmfir::read_whole_file(pmfir::host_path(fs, pmfir::PARAMETER_FILE_NAME), contents).ok ||
+        !pmfir::parse_parameter_file(contents, settings, error))
+        return {};
+    std::string name = settings.program_names[1];
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name.empty()) return {};
+    const bool found = pmfir::file_exists(fs, name) == 0 ||
+                       (name.size() > 2 && name[1] == ':' && pmfir::file_exists(fs, name.substr(2)) == 0);
+    if (found) return {};
+    return "pmfir: the workspace has no " + name + " - pmfir-workspace . makes the program links";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        const bool known = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
+        if (!known || argc > 2) {
+            std::fprintf(stderr, "pmfir: unexpected argument '%s' (pmfir --help shows the usage)\n",
+                         argv[known ? 2 : 1]);
+            return EXIT_USAGE;
+        }
+        if (argv[1][2] == 'h')
+            std::fputs(HELP_TEXT, stdout);
+        else
+            std::printf("pmfir %s\n", PMFIR_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : EXIT_OUTPUT_FAILED;
+    }
+    const std::string hint = isatty(STDIN_FILENO) == 1 ? workspace_hint() : std::string();
     auto session = std::make_unique<pmfir::Session>();
     session->console.io = pmfir::open_console_io();
+    if (!hint.empty()) {
+        if (session->console.io.presentation == pmfir::PresentationKind::Terminal)
+            session->console.io.notice = hint;
+        else
+            std::fprintf(stderr, "%s\n", hint.c_str());
+    }
     const int status = pmfir::main_loop(*session);
     pmfir::present_final(session->console.io, session->console.screen);
     pmfir::close_console_io(session->console.io);

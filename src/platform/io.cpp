@@ -3,6 +3,7 @@
 #include "platform/io.h"
 
 #include <cerrno>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -52,18 +53,13 @@ bool reopen_closed_standard_streams() {
 }
 
 // The program's terminal modes: bytes one at a time without echo; Enter
-// arrives as CR. Ctrl-C still interrupts (ISIG); Ctrl-Z is no suspend key
-// here, it is a character.
+// arrives as CR. Ctrl-C still interrupts and Ctrl-Z still suspends (ISIG).
 termios program_modes_from(const termios& saved) {
     termios modes = saved;
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
-    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
-#ifdef VDSUSP
-    modes.c_cc[VDSUSP] = _POSIX_VDISABLE;
-#endif
     return modes;
 }
 
@@ -86,6 +82,24 @@ void enter_terminal(ConsoleIO& io, bool in_tty) {
     invalidate_terminal_frame(t);
 }
 
+// The notice on the text frame's last row, in reverse video, unless the
+// cursor stands there; the row is marked stale, so that the next update
+// draws the screen's own row again where the notice no longer is.
+void show_notice(ConsoleIO& io, TerminalState& t, const ScreenModel& screen) {
+    const int last = SCREEN_ROWS - 1;
+    if (!t.frame_valid || t.layout != FrameLayout::Text || screen.text.row == last) return;
+    if (t.frame.size() != static_cast<std::size_t>(SCREEN_ROWS * SCREEN_COLS)) return;
+    std::string text = io.notice.substr(0, SCREEN_COLS);
+    text.resize(SCREEN_COLS - 1, ' ');
+    std::string out = "\x1b[" + std::to_string(last + 1) + ";1H\x1b[0;7m" + text + "\x1b[0m";
+    out += "\x1b[" + std::to_string(screen.text.row + 1) + ";" + std::to_string(screen.text.col + 1) + "H";
+    write_all(io, out);
+    for (int c = 0; c < SCREEN_COLS; ++c) t.frame[static_cast<std::size_t>(last * SCREEN_COLS + c)] = CellLook{U'\0', 0};
+    t.sgr = -1;
+    t.cursor_row = screen.text.row;
+    t.cursor_col = screen.text.col;
+}
+
 }  // namespace
 
 TerminalState& terminal_of(ConsoleIO& io) {
@@ -99,6 +113,8 @@ TerminalState& terminal_of(ConsoleIO& io) {
 void redraw_terminal(ConsoleIO& io, const ScreenModel& screen) {
     TerminalState& t = terminal_of(io);
     if (take_continued()) {
+        // Back from a stop: the stop gave the terminal back to the shell.
+        if (t.modes_saved || t.screen_entered) arm_terminal_restore(io.out_fd, t.tty_fd, t.modes_saved, t.saved_modes);
         if (t.modes_saved) tcsetattr(t.tty_fd, TCSANOW, &t.program_modes);
         if (t.screen_entered) write_all(io, TERMINAL_ENTER);
         invalidate_terminal_frame(t);
@@ -108,6 +124,7 @@ void redraw_terminal(ConsoleIO& io, const ScreenModel& screen) {
         invalidate_terminal_frame(t);
     }
     write_all(io, terminal_update(t, screen));
+    if (!io.notice.empty()) show_notice(io, t, screen);
 }
 
 void present_at_wait(ConsoleIO& io, const ScreenModel& screen) {

@@ -50,6 +50,11 @@ struct ConsoleIO {
     std::vector<std::string> captured;
 
     std::shared_ptr<TerminalState> terminal;
+
+    // A hint the terminal presentation shows on the window's last row, over
+    // the screen, until the next line is typed (then it is cleared). The
+    // model does not hold it; other presentations do not show it.
+    std::string notice;
 };
 
 enum class LineRead { Line, EndOfInput };
@@ -66,7 +71,9 @@ enum class LineRead { Line, EndOfInput };
 // interpretation); CR or LF ends the line (a stream's CR LF is one line end);
 // a last line without a line end is still a line. Script entries are read as
 // if each were followed by LF.
-// At a terminal, Ctrl-C, and Ctrl-D on an empty line, end the input.
+// At a terminal, Ctrl-C, and Ctrl-D on an empty line, end the input; the
+// escape sequences of keys without a character (arrows, function keys, Home,
+// End, Delete) are ignored as whole sequences, while a lone ESC is typed.
 LineRead platform_read_line(ConsoleIO& io, ScreenModel& screen, std::string& line);
 
 // Mirrors the model onto the output now (the "WORKING" indicator).
@@ -89,7 +96,8 @@ std::string snapshot_text(const ScreenModel& screen);
 // Snapshot presentation, Stream input, a terminal on the input keeping its
 // own line editing). Installs the signal handlers: SIGINT, SIGTERM and SIGHUP
 // end the input; with the terminal presentation, fatal signals restore the
-// terminal before the program dies of them.
+// terminal before the program dies of them, and Ctrl-Z (SIGTSTP) gives the
+// terminal back, stops the program, and redraws the screen when it goes on.
 ConsoleIO open_console_io();
 
 // Restores the terminal (modes, cursor, attributes, main screen). Safe to

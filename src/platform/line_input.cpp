@@ -11,6 +11,46 @@ constexpr unsigned char CTRL_C = 0x03;
 constexpr unsigned char CTRL_D = 0x04;
 constexpr unsigned char BACKSPACE = 0x08;
 constexpr unsigned char DELETE = 0x7F;
+constexpr unsigned char ESCAPE = 0x1B;
+
+// The keys of a terminal that have no character (arrows, function keys,
+// Home/End, Insert/Delete, Page Up/Down) come as escape sequences: ESC [
+// parameters and a final byte (CSI, e.g. ESC [ A, ESC [ 3 ~, ESC [ 1 ; 5 C),
+// ESC [ [ and one letter (the Linux console's F1-F5), or ESC O and one byte
+// (SS3, e.g. ESC O P). The rest of a sequence follows its ESC at once; an ESC
+// that nothing follows within ESCAPE_WAIT_MS, or that is followed by
+// anything but [ or O, is a lone ESC and is typed like any other character.
+constexpr int ESCAPE_WAIT_MS = 50;
+// A sequence longer than this is no key: what came of it is dropped.
+constexpr std::size_t ESCAPE_MAX_LENGTH = 32;
+
+// The length of the escape sequence at the start of `bytes` (which starts
+// with ESC): 1 for a lone ESC, 0 when the sequence is not complete yet.
+std::size_t escape_length(std::string_view bytes) {
+    if (bytes.size() < 2) return 0;
+    if (bytes[1] == 'O') return bytes.size() >= 3 ? 3 : 0;
+    if (bytes[1] != '[') return 1;
+    if (bytes.size() >= 3 && bytes[2] == '[') return bytes.size() >= 4 ? 4 : 0;
+    for (std::size_t k = 2; k < bytes.size() && k < ESCAPE_MAX_LENGTH; ++k) {
+        const auto c = static_cast<unsigned char>(bytes[k]);
+        if (c >= 0x40 && c <= 0x7E) return k + 1;            // the final byte
+        if (c < 0x20 || c > 0x3F) return k;                  // no sequence byte: it ends here
+    }
+    return bytes.size() >= ESCAPE_MAX_LENGTH ? ESCAPE_MAX_LENGTH : 0;
+}
+
+// With in_buffer starting with ESC: waits a moment for the rest of the
+// sequence, and returns how many bytes of in_buffer it takes (1 for a lone
+// ESC; a sequence that stays incomplete takes what came of it).
+std::size_t take_escape(ConsoleIO& io) {
+    for (;;) {
+        const std::size_t n = escape_length(io.in_buffer);
+        if (n > 0) return n;
+        if (io.in_eof || terminating_signal() != 0) return io.in_buffer.size();
+        const InputWait w = wait_for_input(io, ESCAPE_WAIT_MS);
+        if (w == InputWait::TimedOut || w == InputWait::Ended) return io.in_buffer.size();
+    }
+}
 
 // The longest line kept, far above any answer: the rest of a longer line is
 // read and dropped (not echoed), so that an endless line costs no memory.
@@ -89,6 +129,7 @@ LineRead platform_read_line(ConsoleIO& io, ScreenModel& screen, std::string& lin
             if (b == '\r' || b == '\n') {
                 io.after_cr = b == '\r';
                 io.in_buffer.erase(0, i);
+                io.notice.clear();
                 end_line(screen);
                 return LineRead::Line;
             }
@@ -96,6 +137,11 @@ LineRead platform_read_line(ConsoleIO& io, ScreenModel& screen, std::string& lin
                 io.in_buffer.clear();
                 io.in_eof = true;
                 return LineRead::EndOfInput;
+            }
+            if (terminal && b == ESCAPE) {
+                io.in_buffer.erase(0, i - 1);
+                i = take_escape(io);
+                if (i > 1) continue;  // a key without a character: ignored
             }
             got_bytes = true;
             if (b == BACKSPACE || b == DELETE) {

@@ -73,6 +73,19 @@ void restore_from_handler() {
     if (g_signal.restore_modes) tcsetattr(g_signal.restore_tty_fd, TCSANOW, &g_signal.restore_termios);
 }
 
+// Ctrl-Z, or a SIGTSTP from outside: give the terminal back (when the
+// program has it), stop, and on SIGCONT note the return for the next redraw,
+// which puts the program's modes and screen back. SIGSTOP stops even a
+// process group that no shell controls any more.
+void on_suspend(int) {
+    const int saved = errno;
+    restore_from_handler();
+    raise(SIGSTOP);
+    g_signal.continued = 1;
+    wake_waiter();
+    errno = saved;
+}
+
 // A fatal signal: give the terminal back, then die of the same signal (it is
 // blocked while this handler runs and is delivered, with the default action,
 // when the handler returns).
@@ -118,6 +131,7 @@ void install_signal_handlers() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) install(sig, on_terminating, true);
     install(SIGWINCH, on_resize, false);
     install(SIGCONT, on_continue, false);
+    install(SIGTSTP, on_suspend, true);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) install(sig, on_fatal, false);
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);

@@ -9,7 +9,8 @@ namespace pmfir {
 
 // Installs the handlers once: SIGINT, SIGTERM and SIGHUP end the input (kept
 // ignored when whoever started us ignored them); SIGWINCH and SIGCONT are
-// noted for the next redraw; fatal signals restore the terminal before the
+// noted for the next redraw; SIGTSTP (Ctrl-Z) gives the terminal back and
+// stops the process until SIGCONT; fatal signals restore the terminal before the
 // program dies of them. SIGPIPE and SIGXFSZ are ignored, so that a reader
 // that went away or a file size limit makes the write fail instead.
 void install_signal_handlers();
