@@ -174,6 +174,34 @@ TEST(LineEditor, TerminalEndsInputAtCtrlCAndAtCtrlDOnAnEmptyLine) {
     }
 }
 
+TEST(LineEditor, TerminalKeySequencesAreIgnoredWholeAndALoneEscIsTyped) {
+    struct Case {
+        const char* input;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"1\x1b[A" "2\x1b[B\x1b[C\x1b[D\r", {"12"}},          // arrows (CSI)
+        {"\x1bOA" "3\x1bOP\x1bOS\r", {"3"}},                  // arrows and F1-F4 in application mode (SS3)
+        {"4\x1b[15~\x1b[24~\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[3~\r", {"4"}},  // F5, F12, Home, End, Delete
+        {"\x1b[1;5C" "5\x1b[1;2P\r", {"5"}},                  // with modifiers
+        {"\x1b[[A" "6\x1b[[E\r", {"6"}},                      // the Linux console's F1 and F5
+        {"7\x1b" "x\r", {"7\x1bx"}},                          // ESC before anything else: a lone ESC
+        {"\x1b\r", {"\x1b"}},
+        {"8\x1b", {"8\x1b"}},                                 // ESC as the last byte of the input
+        {"9\x1b[1;2", {"9"}},                                 // a sequence the input cut off
+        {"a\x1b[12\rb\r", {"a", "b"}},                        // a control byte ends a broken sequence
+    };
+    for (const Case& c : cases) {
+        PipeInput in(c.input, InputKind::Terminal);
+        EXPECT_EQ(in.lines(), c.lines) << c.input;
+    }
+    // The screen shows the typed characters only; a lone ESC as its glyph.
+    PipeInput in("1\x1b[A" "2\x1b\r", InputKind::Terminal);
+    write_text(in.screen, "X=");
+    ASSERT_EQ(in.lines().size(), 1u);
+    EXPECT_EQ(row_text(in.screen, 0), "X=12\x1b");
+}
+
 TEST(LineEditor, ScriptLinesAndTheScreensAtEveryWait) {
     ConsoleIO io;
     io.script = {"1", "2\b3"};

@@ -90,6 +90,32 @@ struct PtyChild {
                now.c_cc[VMIN] == modes_before.c_cc[VMIN] && now.c_cc[VSUSP] == modes_before.c_cc[VSUSP];
     }
 
+    // True when the terminal is in the program's modes: no line editing, no echo.
+    bool in_program_modes() const {
+        termios now{};
+        tcgetattr(slave, &now);
+        return (now.c_lflag & (ICANON | ECHO)) == 0 && (now.c_lflag & ISIG) != 0;
+    }
+
+    // Waits until the child has stopped (a job stopped by its shell).
+    bool wait_stopped() {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < limit) {
+            pump(20);
+            int s = 0;
+            if (waitpid(pid, &s, WNOHANG | WUNTRACED) == pid) {
+                if (WIFSTOPPED(s)) {
+                    pump(50);
+                    return true;
+                }
+                exited = true;
+                status = s;
+                return false;
+            }
+        }
+        return false;
+    }
+
     bool ends_restored() const {
         const std::string restore = TERMINAL_RESTORE;
         return output.size() >= restore.size() && output.compare(output.size() - restore.size(), restore.size(), restore) == 0;
@@ -120,6 +146,84 @@ int prompt_and_read() {
     }
     close_console_io(io);
     return lines + (terminating_signal() == SIGTERM ? 100 : 0);
+}
+
+// The child: a prompt and one answer, which it writes after giving the
+// terminal back as ANSWER<hex bytes>.
+int prompt_and_report() {
+    ConsoleIO io = open_console_io();
+    ScreenModel screen;
+    set_video_mode(screen, VIDEO_MODE_TEXT_COLOUR);
+    for (unsigned char c : std::string("X=")) tty_write(screen, c);
+    std::string line;
+    const bool got = platform_read_line(io, screen, line) == LineRead::Line;
+    close_console_io(io);
+    std::string report = "ANSWER<";
+    for (unsigned char c : line) {
+        const char* digits = "0123456789abcdef";
+        report += digits[c >> 4];
+        report += digits[c & 15];
+    }
+    report += ">";
+    const ssize_t n = write(1, report.data(), report.size());
+    static_cast<void>(n);
+    return got ? 0 : 1;
+}
+
+TEST(TerminalPty, KeySequencesNeverReachTheAnswerButALoneEscDoes) {
+    PtyChild child(prompt_and_report);
+    ASSERT_TRUE(child.ok());
+    ASSERT_TRUE(child.wait_for("X="));
+    // Arrows, Home, Delete, F1 and F5 as the keys send them, each in one piece.
+    const std::size_t prompt = child.output.size();
+    child.type("1\x1b[A\x1b[D\x1b[H\x1b[3~\x1bOP\x1b[15~2");
+    ASSERT_TRUE(child.wait_for("2", prompt));
+    // An ESC alone: nothing follows it for a while, so it is typed; the "[A"
+    // typed after the pause is text.
+    const std::size_t typed = child.output.size();
+    const std::size_t before = typed;
+    child.type("\x1b");
+    ASSERT_TRUE(child.wait_for("\u2190", before));  // the PC's glyph of ESC
+    usleep(200 * 1000);
+    child.type("[A\r");
+    ASSERT_TRUE(child.wait_exit());
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(WEXITSTATUS(child.status), 0);
+    EXPECT_NE(child.output.find("ANSWER<31321b5b41>"), std::string::npos) << child.output;
+    // The screen never showed a byte of a key's sequence: the echo of what
+    // was typed before the ESC holds the digits and nothing else.
+    const std::string echo = child.output.substr(prompt, typed - prompt);
+    EXPECT_EQ(echo, "12");
+    for (const char* part : {"[A", "[D", "[3~", "OP", "[15~", "~"}) EXPECT_EQ(echo.find(part), std::string::npos) << part;
+}
+
+TEST(TerminalPty, CtrlZAndSigtstpSuspendWithTheTerminalGivenBackAndFgRedraws) {
+    PtyChild child(prompt_and_report);
+    ASSERT_TRUE(child.ok());
+    ASSERT_TRUE(child.wait_for("X="));
+    const std::size_t prompt = child.output.size();
+    child.type("12");
+    ASSERT_TRUE(child.wait_for("2", prompt));  // read and echoed: Ctrl-Z flushes what is not read yet
+    EXPECT_TRUE(child.in_program_modes());
+    // Ctrl-Z typed, then SIGTSTP sent from outside: the same way both times.
+    const std::function<void()> suspends[] = {[&] { child.type("\x1a"); }, [&] { kill(child.pid, SIGTSTP); }};
+    for (const auto& suspend : suspends) {
+        suspend();
+        ASSERT_TRUE(child.wait_stopped());
+        EXPECT_TRUE(child.ends_restored());
+        EXPECT_TRUE(child.modes_restored());
+        const std::size_t before = child.output.size();
+        kill(child.pid, SIGCONT);
+        // The screen comes back whole, with the answer typed so far.
+        ASSERT_TRUE(child.wait_for(TERMINAL_ENTER, before));
+        ASSERT_TRUE(child.wait_for("X=12", before)) << child.output.substr(before, 300);
+        EXPECT_TRUE(child.in_program_modes());
+    }
+    child.type("3\r");
+    ASSERT_TRUE(child.wait_exit());
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_NE(child.output.find("ANSWER<313233>"), std::string::npos);
+    EXPECT_TRUE(child.modes_restored());
 }
 
 TEST(TerminalPty, TypedLineIsEchoedAndCtrlDRestoresTheTerminal) {
