@@ -42,7 +42,7 @@ constexpr const char* HELP_TEXT =
 std::string workspace_hint() {
     const pmfir::FileSystem fs;
     if (pmfir::file_exists(fs, pmfir::PARAMETER_FILE_NAME) != 0)
-        return "pmfir: no VORL.PAR here - pmfir runs in a workspace; make one with: pmfir-workspace DIR";
+        return "pmfir: no workspace here (no VORL.PAR) - make one with: pmfir-workspace DIR";
     std::string contents;
     pmfir::Settings settings;
     std::string error;
@@ -55,7 +55,7 @@ std::string workspace_hint() {
     const bool found = pmfir::file_exists(fs, name) == 0 ||
                        (name.size() > 2 && name[1] == ':' && pmfir::file_exists(fs, name.substr(2)) == 0);
     if (found) return {};
-    return "pmfir: the workspace has no " + name + " - pmfir-workspace . makes the program links";
+    return "pmfir: this workspace has no " + name + " - run: pmfir-workspace .";
 }
 
 }  // namespace
