@@ -1,0 +1,96 @@
+// cmake --install into a temporary prefix: the installed commands, a
+// workspace made by the installed pmfir-workspace, a scripted design there
+// through the installed package shell, and the manual page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/run_binary.h"
+#include "e2e/screen_match.h"
+#include "support/support.h"
+
+namespace pmfir::test {
+namespace {
+
+ProcessResult shell(const std::string& folder, const std::string& command, const std::string& input = "") {
+    return run_binary("/bin/sh", folder, input, {"-c", command});
+}
+
+bool have(const std::string& program) { return shell("/", "command -v " + program).status == 0; }
+
+std::string canonical(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::canonical(path, ec).string();
+}
+
+TEST(Install, InstalledCommandsMakeAWorkspaceAndRunADesignThere) {
+    const TempDir prefix;
+    const ProcessResult install = run_binary(PMFIR_CMAKE_COMMAND, prefix.path, "",
+                                             {"--install", PMFIR_BUILD_DIR, "--prefix", prefix.path});
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    const std::string bin = prefix.path + "/bin/";
+    for (const char* file : {"bin/pmfir", "bin/pmfir-select", "bin/pmfir-workspace", "bin/pmfir-shell",
+                             "share/man/man1/pmfir.1", "share/doc/pmfir/README.md"})
+        EXPECT_TRUE(file_exists(prefix.file(file))) << file;
+
+    const ProcessResult help = run_binary(bin + "pmfir", prefix.path, "", {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: pmfir", 0), 0u);
+    EXPECT_EQ(run_binary(bin + "pmfir", prefix.path, "", {"--version"}).out,
+              std::string("pmfir ") + PMFIR_VERSION + "\n");
+
+    const ProcessResult made = run_binary(bin + "pmfir-workspace", prefix.path, "", {"ws"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string ws = prefix.file("ws");
+    EXPECT_EQ(read_file(ws + "/VORL.PAR"),
+              "0\r\nQUENBROOK FILTER DESIGN PACKAGE\r\n1\r\n2\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(canonical(ws + "/PMFIR.EXE"), canonical(bin + "pmfir"));
+    EXPECT_EQ(canonical(ws + "/SELECT.EXE"), canonical(bin + "pmfir-select"));
+
+    // The design road through the installed package shell, leaving the
+    // package from the main menu.
+    const ProcessResult run = run_binary(bin + "pmfir-shell", prefix.path,
+                                         "\n1\n8\n1\n1.5\n.01\n.001\n44\nn\nn\nn\n6\n10\n", {ws});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(text_difference(read_file(data_path("e2e/lowpass_design.screens")), run.out), "");
+    EXPECT_EQ(read_file(ws + "/HI.BAT"), "       \r\n");
+    EXPECT_EQ(read_file(ws + "/VORL.PAR").substr(0, 1), "0");
+
+    if (!have("man")) GTEST_SKIP() << "man is not installed: the manual page was not rendered";
+    const ProcessResult man = shell(prefix.path, "MANWIDTH=80 man -l share/man/man1/pmfir.1 2>&1 >/dev/null");
+    EXPECT_EQ(man.status, 0);
+    EXPECT_EQ(man.out, "");
+    EXPECT_NE(shell(prefix.path, "MANWIDTH=80 man -l share/man/man1/pmfir.1").out.find("pmfir-workspace"),
+              std::string::npos);
+}
+
+TEST(Install, WorkspaceOptionsAndMistakes) {
+    const TempDir dir;
+    const std::string command = std::string(PMFIR_BUILD_DIR) + "/pmfir-workspace";
+    const ProcessResult made =
+        run_binary(command, dir.path, "", {"--title", "MY FILTERS", "--printer", "-1", "--display", "mono", "ws"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string parameters = "0\r\nMY FILTERS\r\n-1\r\n1\r\nSELECT.EXE\r\nPMFIR.EXE\r\n\r\n\r\n\r\n";
+    EXPECT_EQ(read_file(dir.file("ws/VORL.PAR")), parameters);
+    EXPECT_EQ(std::filesystem::status(dir.file("ws/VORL.PAR")).permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none);
+    // Made again without options: the edited parameter file stays.
+    EXPECT_EQ(run_binary(command, dir.path, "", {"ws"}).status, 0);
+    EXPECT_EQ(read_file(dir.file("ws/VORL.PAR")), parameters);
+
+    const std::vector<std::string> wrong[] = {
+        {}, {"a", "b"}, {"--colour", "ws"}, {"--printer", "3", "ws"}, {"--printer", "x", "ws"},
+        {"--display", "green", "ws"}, {"--title", std::string(41, 'T'), "ws"}, {"--title"},
+    };
+    for (const auto& args : wrong) {
+        const ProcessResult r = run_binary(command, dir.path, "", args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(r.err.rfind("pmfir-workspace: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+    }
+    EXPECT_EQ(read_file(dir.file("ws/VORL.PAR")), parameters);
+}
+
+}  // namespace
+}  // namespace pmfir::test
