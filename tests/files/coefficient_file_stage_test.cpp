@@ -235,7 +235,7 @@ TEST_F(FileStage, ReadOnlyFilesAndLinksAreRefused) {
 }
 
 TEST_F(FileStage, WriteIntoAFolderWithoutPermission) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: root writes into any folder";
     lowpass_4_quantized(session->spec, session->result);
     folder("B");
     put("B/ABC.FLT", "OLD\r\n");

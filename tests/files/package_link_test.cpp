@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 bool running_as_root() { return geteuid() == 0; }
 
 TEST_F(Link, ReadOnlyParameterFileIsFatalAndStaysUnchanged) {
-    if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
+    if (running_as_root()) GTEST_SKIP() << "running as root: permissions do not bind root";
     put("VORL.PAR", PARAMETERS);
     put("SELECT.EXE", "");
     ASSERT_EQ(chmod(dir.file("VORL.PAR").c_str(), 0444), 0);
@@ -265,7 +265,7 @@ TEST_F(Link, ReadOnlyParameterFileIsFatalAndStaysUnchanged) {
 }
 
 TEST_F(Link, ReadOnlyWorkingDirectoryIsFatalAndNothingIsWritten) {
-    if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
+    if (running_as_root()) GTEST_SKIP() << "running as root: permissions do not bind root";
     put("VORL.PAR", PARAMETERS);
     put("SELECT.EXE", "");
     ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
@@ -279,7 +279,7 @@ TEST_F(Link, ReadOnlyWorkingDirectoryIsFatalAndNothingIsWritten) {
 }
 
 TEST_F(Link, UnreadableParameterFileIsFatal) {
-    if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
+    if (running_as_root()) GTEST_SKIP() << "running as root: permissions do not bind root";
     put("VORL.PAR", PARAMETERS);
     ASSERT_EQ(chmod(dir.file("VORL.PAR").c_str(), 0200), 0);
     EXPECT_FALSE(start_package_link(*session));

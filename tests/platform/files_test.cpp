@@ -184,7 +184,7 @@ TEST(Files, ReplacingKeepsTheOldFileWhenTheWriteFails) {
 }
 
 TEST(Files, ReplacingInAReadOnlyFolderFailsAndKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: root ignores folder permissions";
     TempDir dir;
     const std::string path = dir.file("KESTA.FLT");
     test::write_file(path, "OLD");

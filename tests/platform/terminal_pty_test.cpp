@@ -174,17 +174,17 @@ TEST(TerminalPty, KeySequencesNeverReachTheAnswerButALoneEscDoes) {
     PtyChild child(prompt_and_report);
     ASSERT_TRUE(child.ok());
     ASSERT_TRUE(child.wait_for("X="));
+    ASSERT_TRUE(child.wait_for("\x1b[1;3H"));  // the whole first frame is out: the cursor after the prompt
     // Arrows, Home, Delete, F1 and F5 as the keys send them, each in one piece.
     const std::size_t prompt = child.output.size();
     child.type("1\x1b[A\x1b[D\x1b[H\x1b[3~\x1bOP\x1b[15~2");
     ASSERT_TRUE(child.wait_for("2", prompt));
-    // An ESC alone: nothing follows it for a while, so it is typed; the "[A"
-    // typed after the pause is text.
+    // An ESC alone: nothing follows it for a while, so it is typed (its echo
+    // shows the wait is over); the "[A" typed after it is text.
     const std::size_t typed = child.output.size();
     const std::size_t before = typed;
     child.type("\x1b");
     ASSERT_TRUE(child.wait_for("\u2190", before));  // the PC's glyph of ESC
-    usleep(200 * 1000);
     child.type("[A\r");
     ASSERT_TRUE(child.wait_exit());
     ASSERT_TRUE(WIFEXITED(child.status));
@@ -201,6 +201,7 @@ TEST(TerminalPty, CtrlZAndSigtstpSuspendWithTheTerminalGivenBackAndFgRedraws) {
     PtyChild child(prompt_and_report);
     ASSERT_TRUE(child.ok());
     ASSERT_TRUE(child.wait_for("X="));
+    ASSERT_TRUE(child.wait_for("\x1b[1;3H"));
     const std::size_t prompt = child.output.size();
     child.type("12");
     ASSERT_TRUE(child.wait_for("2", prompt));  // read and echoed: Ctrl-Z flushes what is not read yet
