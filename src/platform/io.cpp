@@ -74,6 +74,7 @@ void enter_terminal(ConsoleIO& io, bool in_tty) {
         t.program_modes = program_modes_from(t.saved_modes);
     }
     arm_terminal_restore(io.out_fd, t.tty_fd, t.modes_saved, t.saved_modes);
+    arm_terminal_resume(t.modes_saved, t.program_modes);
     if (t.modes_saved) tcsetattr(t.tty_fd, TCSANOW, &t.program_modes);
     write_all(io, TERMINAL_ENTER);
     t.screen_entered = true;
@@ -113,8 +114,6 @@ TerminalState& terminal_of(ConsoleIO& io) {
 void redraw_terminal(ConsoleIO& io, const ScreenModel& screen) {
     TerminalState& t = terminal_of(io);
     if (take_continued()) {
-        // Back from a stop: the stop gave the terminal back to the shell.
-        if (t.modes_saved || t.screen_entered) arm_terminal_restore(io.out_fd, t.tty_fd, t.modes_saved, t.saved_modes);
         if (t.modes_saved) tcsetattr(t.tty_fd, TCSANOW, &t.program_modes);
         if (t.screen_entered) write_all(io, TERMINAL_ENTER);
         invalidate_terminal_frame(t);

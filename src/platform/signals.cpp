@@ -25,6 +25,8 @@ struct SignalShared {
     int restore_tty_fd = -1;
     bool restore_modes = false;
     termios restore_termios{};
+    bool resume_modes = false;  // the program's modes, put back after a stop
+    termios resume_termios{};
 
     bool installed = false;
 };
@@ -32,6 +34,7 @@ struct SignalShared {
 SignalShared g_signal;
 
 constexpr std::size_t RESTORE_LENGTH = std::char_traits<char>::length(TERMINAL_RESTORE);
+constexpr std::size_t ENTER_LENGTH = std::char_traits<char>::length(TERMINAL_ENTER);
 
 void wake_waiter() {
     const int saved = errno;
@@ -57,12 +60,8 @@ void on_continue(int) {
     wake_waiter();
 }
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
-void restore_from_handler() {
-    if (!g_signal.restore_armed) return;
-    g_signal.restore_armed = 0;
-    const char* p = TERMINAL_RESTORE;
-    std::size_t left = RESTORE_LENGTH;
+// Async-signal-safe: write(2) only.
+void write_from_handler(const char* p, std::size_t left) {
     while (left > 0) {
         const ssize_t n = write(g_signal.restore_out_fd, p, left);
         if (n < 0 && errno == EINTR) continue;
@@ -70,17 +69,31 @@ void restore_from_handler() {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+}
+
+// Async-signal-safe: write(2) and tcsetattr(3) only.
+void restore_from_handler() {
+    if (!g_signal.restore_armed) return;
+    g_signal.restore_armed = 0;
+    write_from_handler(TERMINAL_RESTORE, RESTORE_LENGTH);
     if (g_signal.restore_modes) tcsetattr(g_signal.restore_tty_fd, TCSANOW, &g_signal.restore_termios);
 }
 
 // Ctrl-Z, or a SIGTSTP from outside: give the terminal back (when the
-// program has it), stop, and on SIGCONT note the return for the next redraw,
-// which puts the program's modes and screen back. SIGSTOP stops even a
-// process group that no shell controls any more.
+// program has it) and stop. Going on, take the terminal again at once (a
+// write the stop interrupted goes on into the program's screen, not the
+// shell's) and note the return, so that the next redraw draws everything.
+// SIGSTOP stops even a process group that no shell controls any more.
 void on_suspend(int) {
     const int saved = errno;
+    const bool had_terminal = g_signal.restore_armed != 0;
     restore_from_handler();
     raise(SIGSTOP);
+    if (had_terminal) {
+        if (g_signal.resume_modes) tcsetattr(g_signal.restore_tty_fd, TCSANOW, &g_signal.resume_termios);
+        write_from_handler(TERMINAL_ENTER, ENTER_LENGTH);
+        g_signal.restore_armed = 1;
+    }
     g_signal.continued = 1;
     wake_waiter();
     errno = saved;
@@ -166,6 +179,11 @@ void arm_terminal_restore(int out_fd, int tty_fd, bool restore_modes, const term
     g_signal.restore_modes = restore_modes;
     g_signal.restore_termios = modes;
     g_signal.restore_armed = 1;
+}
+
+void arm_terminal_resume(bool resume_modes, const termios& program_modes) {
+    g_signal.resume_modes = resume_modes;
+    g_signal.resume_termios = program_modes;
 }
 
 void disarm_terminal_restore() { g_signal.restore_armed = 0; }

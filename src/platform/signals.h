@@ -33,4 +33,7 @@ bool take_continued();
 void arm_terminal_restore(int out_fd, int tty_fd, bool restore_modes, const termios& modes);
 void disarm_terminal_restore();
 
+// The modes a return from a stop (Ctrl-Z, then fg) puts back at once.
+void arm_terminal_resume(bool resume_modes, const termios& program_modes);
+
 }  // namespace pmfir
