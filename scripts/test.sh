@@ -33,7 +33,7 @@ run_tests() {
     if [ "$status" -ne 0 ]; then
         # Everything but the progress lines of the tests that passed: the
         # failing tests' output and ctest's closing lines.
-        grep -vE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' "$log"
+        grep -vE -e '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' -e '^ +Start +[0-9]+: ' "$log"
         return "$status"
     fi
     local name reason

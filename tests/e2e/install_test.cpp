@@ -31,7 +31,7 @@ TEST(Install, InstalledCommandsMakeAWorkspaceAndRunADesignThere) {
     ASSERT_EQ(install.status, 0) << install.out << install.err;
     const std::string bin = prefix.path + "/bin/";
     for (const char* file : {"bin/pmfir", "bin/pmfir-select", "bin/pmfir-workspace", "bin/pmfir-shell",
-                             "share/man/man1/pmfir.1", "share/doc/pmfir/README.md"})
+                             "bin/pmfir-print", "share/man/man1/pmfir.1", "share/doc/pmfir/README.md"})
         EXPECT_TRUE(file_exists(prefix.file(file))) << file;
 
     const ProcessResult help = run_binary(bin + "pmfir", prefix.path, "", {"--help"});
