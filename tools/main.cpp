@@ -13,9 +13,8 @@
 
 namespace {
 
-// Exit statuses of the command line (the run's own come from main_loop).
-constexpr int EXIT_USAGE = 2;
-constexpr int EXIT_OUTPUT_FAILED = 1;
+// A wrong command line ends with the status of a file that cannot be used.
+constexpr int EXIT_USAGE = pmfir::EXIT_STATUS_FILE_ERROR;
 
 constexpr const char* HELP_TEXT =
     "Usage: pmfir [--help | --version]\n"
@@ -33,7 +32,8 @@ constexpr const char* HELP_TEXT =
     "On a terminal pmfir draws its screen there; otherwise it prints each screen\n"
     "as 25 lines and a form-feed line and reads its answers line by line.\n"
     "Exit status: 0 left through the menus, 3 end of input (or Ctrl-C),\n"
-    "2 a parameter file or workspace file that cannot be used.\n"
+    "4 standard output lost, 2 a parameter file or workspace file that cannot\n"
+    "be used, or a wrong argument.\n"
     "\n"
     "More: man pmfir, and the README.\n";
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
             std::fputs(HELP_TEXT, stdout);
         else
             std::printf("pmfir %s\n", PMFIR_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : EXIT_OUTPUT_FAILED;
+        return std::fflush(stdout) == 0 ? pmfir::EXIT_STATUS_MENU_EXIT : pmfir::EXIT_STATUS_OUTPUT_LOST;
     }
     const std::string hint = isatty(STDIN_FILENO) == 1 ? workspace_hint() : std::string();
     auto session = std::make_unique<pmfir::Session>();
