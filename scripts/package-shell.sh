@@ -15,6 +15,7 @@
 # ends with a non-zero status (end of input, a fatal error) also ends the
 # chain, and the shell ends with that status.
 set -uo pipefail
+export LC_ALL=C
 
 if [ "${1-}" = --help ]; then
     echo "usage: ${0##*/} WORKSPACE [PROGRAM]: runs PROGRAM (default PMFIR.EXE) of the workspace, then what HI.BAT names"
@@ -28,20 +29,75 @@ workspace=$1
 program=${2:-PMFIR.EXE}
 cd "$workspace" || exit 66
 
+# The 11-character short-name key of a name, as the PC's directory search
+# takes it apart: up to eight characters before a blank, a point or a colon
+# (a colon makes the character before it the drive and starts afresh), then
+# after a point the three characters that follow it. Prints the drive letter
+# (or nothing), a tab and the key.
+short_key() {
+    local name=$1 i=0 copied=0 c key='' drive='' ext
+    while :; do
+        c=${name:i:1}
+        [ -n "$c" ] || c=' '
+        if [ $copied -lt 8 ] && [ "$c" != ' ' ] && [ "$c" != . ] && [ "$c" != : ]; then
+            key+=$c
+            copied=$((copied + 1))
+            i=$((i + 1))
+        elif [ $copied -lt 8 ] && [ "$c" = : ]; then
+            drive=${name:i-1:1}
+            [ $i -gt 0 ] || drive='?'
+            key=''
+            copied=0
+            i=$((i + 1))
+        else
+            break
+        fi
+    done
+    ext=''
+    [ "${name:i:1}" = . ] && ext=${name:i+1:3}
+    printf '%s\t%-8s%-3s\n' "$drive" "$key" "$ext"
+}
+
 # The file a program name stands for, or nothing when the name is not a plain
-# name of an executable file of the workspace.
+# name of an executable file of the workspace. A name that is no file itself
+# stands for a file with the same short name (SEL.EXEX, SELECTXYZ and
+# "SELECT extra" stand for SEL.EXE, SELECTXY and SELECT), as on the PC.
 program_path() {
-    local name=$1 folder=. file
+    local name=$1 folder=. file wanted drive entry
     if [[ $name =~ ^[A-E]: ]]; then
         folder=${name:0:1}
         name=${name:2}
     fi
     case $name in
-        '' | . | .. | */* | *:* | *\\*) return 1 ;;
+        '' | . | .. | */* | *:* | *\\*) ;;
+        *)
+            file=$folder/$name
+            if [[ $name != *" "* ]] && [ -f "$file" ] && [ -x "$file" ]; then
+                printf '%s\n' "$file"
+                return 0
+            fi
+            ;;
     esac
-    file=$folder/$name
-    [ -f "$file" ] && [ -x "$file" ] || return 1
-    printf '%s\n' "$file"
+    wanted=$(short_key "$1")
+    drive=${wanted%%$'\t'*}
+    [[ ${wanted#*$'\t'} == "        "* ]] && return 1  # no name part
+    case $drive in
+        '') folder=. ;;
+        [A-E]) folder=$drive ;;
+        *) return 1 ;;
+    esac
+    [ -d "$folder" ] || return 1
+    for entry in "$folder"/*; do
+        entry=${entry##*/}
+        case $entry in *:*) continue ;; esac
+        [ "$(short_key "$entry")" = $'\t'"${wanted#*$'\t'}" ] || continue
+        file=$folder/$entry
+        if [ -f "$file" ] && [ -x "$file" ]; then
+            printf '%s\n' "$file"
+            return 0
+        fi
+    done
+    return 1
 }
 
 while :; do
@@ -64,9 +120,5 @@ while :; do
     line=${line#"${line%%[! ]*}"}
     line=${line%"${line##*[! ]}"}
     [ -n "$line" ] || exit 0
-    if [[ $line == *" "* ]]; then
-        echo "package shell: HI.BAT names '$line': one program name is expected" >&2
-        exit 65
-    fi
     program=$line
 done

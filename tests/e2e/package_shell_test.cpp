@@ -114,6 +114,22 @@ TEST(PackageShell, RunsOnlyPlainProgramsOfTheWorkspace) {
     }
 }
 
+// A name that is no file of the workspace stands for the file with the same
+// 8.3 short name, as on the PC: the parameter file may name SEL.EXEX for
+// SEL.EXE, SELECTXYZ for SELECTXY, or the program with words after it.
+TEST(PackageShell, RunsAProgramFoundByItsShortName) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"SEL.EXEX", "SEL.EXE"}, {"SELECTXYZ", "SELECTXY"}, {"SELECT extra", "SELECT"}, {"B:SELECTXY.EXEX", "B/SELECTXY.EXE"}};
+    for (const auto& [named, file] : cases) {
+        ShellWorkspace ws;
+        ws.program("PMFIR.EXE", batch_for(named));
+        ws.put(file, "#!/bin/sh\necho SHORT >> LOG\nprintf '       \\r\\n' > HI.BAT\n", 0755);
+        const ProcessResult r = ws.shell();
+        EXPECT_EQ(r.status, EXIT_STATUS_MENU_EXIT) << named << ": " << r.err;
+        EXPECT_EQ(ws.log(), "PMFIR.EXE\nSHORT\n") << named;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The selection program
 
