@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "design/design.h"
+#include "design/edges.h"
 #include "design/exchange.h"
 #include "design/grid.h"
 #include "design/quantize.h"

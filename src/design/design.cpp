@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/edges.h"
 #include "design/grid.h"
 #include "design/impulse.h"
 
 namespace pmfir {
-
-void normalise_edges(FilterSpec& spec) {
-    const std::int32_t edges = std::clamp<std::int32_t>(spec.edge_count, 0, MAX_EDGES);
-    for (std::int32_t i = 1; i <= edges; ++i) spec.edges[i] = spec.edges[i] / spec.sampling_khz;
-}
 
 void design_filter(FilterSpec& spec, DesignResult& result, double& pi, DesignDiagnostics& diagnostics) {
     const DenseGrid grid = build_dense_grid(spec);
@@ -19,6 +15,7 @@ void design_filter(FilterSpec& spec, DesignResult& result, double& pi, DesignDia
 
     const ExchangeResult exchange = remez_exchange(grid);
     diagnostics.mapping = recover_impulse_response(grid, exchange, spec, result);
+    edges_to_khz(spec);
 
     const std::int32_t n = design_length(spec);
     result.antisymmetric = grid.antisymmetric;

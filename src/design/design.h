@@ -20,11 +20,9 @@ struct DesignDiagnostics {
     bool finite = true;                 // every coefficient a finite number
 };
 
-// Divides edges(1..edge_count) by the sampling frequency.
-void normalise_edges(FilterSpec& spec);
-
 // Designs the filter of `spec`, whose edges are fractions of the sampling
-// frequency, and multiplies the edges back to kilohertz. Sets every field of
+// frequency (normalise_edges), and returns the edges to kilohertz
+// (edges_to_khz). Sets every field of
 // `result` the design owns: coefficients and unquantized coefficients
 // h(1..N), half length, symmetry flags, term and reference counts, deviation,
 // warning (falling deviation, iteration limit or a coefficient that is not a

@@ -221,7 +221,210 @@ bool valid_reference(const std::vector<std::int32_t>& k, std::int32_t r, std::in
     return true;
 }
 
+// The first reference: spread evenly over the grid, ending at its last point,
+// unless a valid one is given.
+void initial_reference(const DenseGrid& grid, const std::vector<std::int32_t>& initial, std::vector<std::int32_t>& k) {
+    const std::int32_t r = grid.r;
+    const std::int32_t npoints = grid.npoints;
+    const float spread = static_cast<float>(npoints - 1) / static_cast<float>(r);
+    for (std::int32_t i = 1; i <= r; ++i) {
+        const float pos = static_cast<float>(i - 1) * spread + 1.0f;
+        k[i] = std::clamp(static_cast<std::int32_t>(pos), 1, npoints);
+    }
+    k[r + 1] = npoints;
+    if (valid_reference(initial, r, npoints)) {
+        for (std::int32_t i = 1; i <= r + 1; ++i) k[i] = initial[static_cast<std::size_t>(i)];
+    }
+}
+
+// The deviation of one iteration: the abscissae and barycentric weights of
+// the reference, the deviation delta that the alternating error takes on it
+// (made non-negative, its sign kept in nu), and the values y the polynomial
+// takes there.
+void compute_deviation(const DenseGrid& grid, const std::vector<double>& abscissa, ReferenceSet& ref, float& delta,
+                       std::int32_t& nu) {
+    const std::int32_t n = grid.r + 1;
+    const auto& k = ref.k;
+    const auto& D = grid.D;
+    const auto& W = grid.W;
+    for (std::int32_t i = 1; i <= n; ++i) ref.x[i] = abscissa[k[i]];
+    barycentric_weights(ref.x, n, weight_stride(grid.r), ref.gamma);
+
+    double numerator = 0.0;
+    double denominator = 0.0;
+    float sigma = 1.0f;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const float u = sigma / W[k[i]];
+        numerator += ref.gamma[i] * static_cast<double>(D[k[i]]);
+        denominator += ref.gamma[i] * static_cast<double>(u);
+        sigma = -sigma;
+    }
+    delta = static_cast<float>(numerator / denominator);
+    nu = delta > 0.0f ? -1 : 1;
+    delta = static_cast<float>(-nu) * delta;
+    if (delta == 0.0f) delta = 0.0f;  // a zero deviation is +0, not the negated 0
+
+    sigma = static_cast<float>(nu);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const float u = sigma / W[k[i]];
+        ref.y[i] = static_cast<double>(D[k[i]]) + static_cast<double>(u) * static_cast<double>(delta);
+        sigma = -sigma;
+    }
+}
+
+// The search of one iteration: the sign t and comparison value c of the peak
+// being followed, the lower limit of the next reference point's interval and
+// the count of points moved.
+struct Search {
+    ErrorEvaluator& error;
+    std::vector<std::int32_t>& k;
+    float t = 0.0f;
+    float c = 0.0f;
+    std::int32_t lim_lo = 0;
+    std::int32_t changes = 0;
+
+    // Does point l beat the comparison value under sign t? A point that does
+    // becomes the new comparison value. `next` is the point likely to be
+    // probed after l, or 0.
+    bool beats(std::int32_t l, std::int32_t next) {
+        const float te = t * error(l, next);
+        const double diff = static_cast<double>(te) - static_cast<double>(c);
+        if (diff > 0.0) {
+            c = te;
+            return true;
+        }
+        return false;
+    }
+
+    static bool inside(std::int32_t l, std::int32_t step, std::int32_t limit) {
+        return step > 0 ? l < limit : l > limit;
+    }
+    static std::int32_t neighbour(std::int32_t l, std::int32_t step, std::int32_t limit) {
+        return step > 0 ? above(l, limit) : beneath(l, limit);
+    }
+
+    // From l on in direction step (+1 or -1) while short of limit: the first
+    // point that beats c, or the first point not short of limit.
+    std::int32_t scan(std::int32_t l, std::int32_t step, std::int32_t limit) {
+        while (inside(l, step, limit) && !beats(l, neighbour(l, step, limit))) l += step;
+        return l;
+    }
+
+    // From a point l that has beaten c, on in direction step while the next
+    // point is short of limit and beats c: the top of the lobe.
+    std::int32_t climb(std::int32_t l, std::int32_t step, std::int32_t limit) {
+        do {
+            l += step;
+        } while (inside(l, step, limit) && beats(l, neighbour(l, step, limit)));
+        return l - step;
+    }
+};
+
+// Follows reference point i, whose interval ends below lim_hi, to the peak of
+// its error lobe: up from it, else down to the previous point's limit, else
+// (with nothing moved yet in this search) up beyond its neighbour.
+void follow_reference_point(Search& s, std::int32_t i, std::int32_t lim_hi) {
+    auto& k = s.k;
+    std::int32_t l = k[i] + 1;
+    const std::int32_t below = k[i] - 1 > s.lim_lo ? k[i] - 1 : 0;
+    if (l < lim_hi && s.beats(l, below)) {
+        k[i] = s.lim_lo = s.climb(l, 1, lim_hi);
+        ++s.changes;
+        return;
+    }
+    for (l = k[i] - 1; l > s.lim_lo; --l) {
+        if (s.beats(l, beneath(l, s.lim_lo))) {
+            const std::int32_t peak = s.climb(l, -1, s.lim_lo);
+            s.lim_lo = k[i];
+            k[i] = peak;
+            ++s.changes;
+            return;
+        }
+        if (s.changes > 0) {
+            s.lim_lo = k[i];
+            return;
+        }
+    }
+    if (s.changes > 0) {
+        s.lim_lo = k[i];
+        ++s.changes;
+        return;
+    }
+    l = s.scan(k[i] + 2, 1, lim_hi);
+    if (l < lim_hi) {
+        k[i] = s.lim_lo = s.climb(l, 1, lim_hi);
+        ++s.changes;
+    } else {
+        s.lim_lo = k[i];
+    }
+}
+
+// The comparison values the interior search left at the first and the last
+// reference point, which the end search must beat.
+struct LobePeaks {
+    float first = 0.0f;
+    float last = 0.0f;
+};
+
+// The interior search: every reference point in turn follows its lobe.
+LobePeaks interior_search(Search& s, std::int32_t r, float delta, std::int32_t nu) {
+    LobePeaks peaks;
+    s.t = static_cast<float>(-nu);
+    for (std::int32_t i = 1; i <= r + 1; ++i) {
+        s.t = -s.t;
+        if (i == 2) peaks.first = s.c;
+        s.c = delta;
+        follow_reference_point(s, i, s.k[i + 1]);
+    }
+    peaks.last = s.c;
+    return peaks;
+}
+
+// The end search: a peak below the first or above the last point (as they
+// stood before and after the interior search) enters at that end and pushes
+// out the point at the other end; a high-end peak wins over a low-end one.
+// Returns whether the reference changed in this iteration.
+bool end_search(Search& s, const DenseGrid& grid, std::int32_t k_lo, std::int32_t k_hi, LobePeaks peaks,
+                std::int32_t nu) {
+    const std::int32_t r = grid.r;
+    auto& k = s.k;
+    k_lo = std::min(k_lo, k[1]);
+    k_hi = std::max(k_hi, k[r + 1]);
+    const float t_end = s.t;
+
+    bool low_found = false;
+    s.t = static_cast<float>(-nu);
+    s.c = peaks.last * END_SEARCH_MARGIN;
+    std::int32_t l = s.scan(1, 1, k_lo);
+    if (l < k_lo) {
+        k[r + 2] = s.climb(l, 1, k_lo);
+        ++s.changes;
+        if (s.c > peaks.first) peaks.first = s.c;
+        k_lo = k[r + 2];
+        low_found = true;
+    }
+
+    s.t = -t_end;
+    s.c = peaks.first * END_SEARCH_MARGIN;
+    l = s.scan(grid.npoints, -1, k_hi);
+    if (l > k_hi) {
+        k[r + 2] = s.climb(l, -1, k_hi);
+        ++s.changes;
+        for (std::int32_t i = 1; i <= r; ++i) k[i] = k[i + 1];
+        k[r + 1] = k[r + 2];
+        return true;
+    }
+    if (low_found) {
+        for (std::int32_t i = r + 1; i >= 2; --i) k[i] = k[i - 1];
+        k[1] = k_lo;
+        return true;
+    }
+    return s.changes > 0;
+}
+
 }  // namespace
+
+std::int32_t weight_stride(std::int32_t r) { return (r - 1) / TERMS_PER_WEIGHT_STRIDE + 1; }
 
 ExchangeResult remez_exchange(const DenseGrid& grid) { return remez_exchange(grid, {}); }
 
@@ -240,30 +443,13 @@ ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int3
         out.deviation = std::nanf("");
         return out;
     }
-    auto& k = ref.k;
-    const auto& D = grid.D;
-    const auto& W = grid.W;
-
-    // Initial reference: spread evenly over the grid, ending at its last point.
-    const float spread = static_cast<float>(npoints - 1) / static_cast<float>(r);
-    for (std::int32_t i = 1; i <= r; ++i) {
-        const float pos = static_cast<float>(i - 1) * spread + 1.0f;
-        k[i] = std::clamp(static_cast<std::int32_t>(pos), 1, npoints);
-    }
-    k[r + 1] = npoints;
-    if (valid_reference(initial, r, npoints)) {
-        for (std::int32_t i = 1; i <= r + 1; ++i) k[i] = initial[static_cast<std::size_t>(i)];
-    }
+    initial_reference(grid, initial, ref.k);
 
     ErrorEvaluator error(grid, ref, r + 1);
     double delta_prev = -1.0;
     std::int32_t iteration = 0;
-    const std::int32_t stride = (r - 1) / 15 + 1;
-    float delta = 0.0f;
-    std::int32_t nu = 1;
-
     for (;;) {
-        k[r + 2] = npoints + 1;
+        ref.k[r + 2] = npoints + 1;
         ++iteration;
         if (iteration > MAX_ITERATIONS) {
             // The data of the last full iteration stand; the warning tells the
@@ -273,170 +459,24 @@ ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int3
             break;
         }
         error.iteration = iteration;
-
-        for (std::int32_t i = 1; i <= r + 1; ++i) ref.x[i] = error.abscissa[k[i]];
-        barycentric_weights(ref.x, r + 1, stride, ref.gamma);
-
-        double numerator = 0.0;
-        double denominator = 0.0;
-        float sigma = 1.0f;
-        for (std::int32_t i = 1; i <= r + 1; ++i) {
-            const float u = sigma / W[k[i]];
-            numerator += ref.gamma[i] * static_cast<double>(D[k[i]]);
-            denominator += ref.gamma[i] * static_cast<double>(u);
-            sigma = -sigma;
-        }
-        delta = static_cast<float>(numerator / denominator);
-        nu = delta > 0.0f ? -1 : 1;
-        delta = static_cast<float>(-nu) * delta;
-        if (delta == 0.0f) delta = 0.0f;  // a zero deviation is +0, not the negated 0
-
-        sigma = static_cast<float>(nu);
-        for (std::int32_t i = 1; i <= r + 1; ++i) {
-            const float u = sigma / W[k[i]];
-            ref.y[i] = static_cast<double>(D[k[i]]) + static_cast<double>(u) * static_cast<double>(delta);
-            sigma = -sigma;
-        }
-
-        if (static_cast<double>(delta) < delta_prev) {
+        compute_deviation(grid, error.abscissa, ref, out.deviation, out.nu);
+        if (static_cast<double>(out.deviation) < delta_prev) {
             out.stop = ExchangeStop::FALLING_DEVIATION;
             out.warning = 1;
             break;
         }
-        delta_prev = delta;
+        delta_prev = out.deviation;
 
-        // The search: follow each reference point to the peak of its error
-        // lobe.
-        std::int32_t changes = 0;
-        std::int32_t k_lo = k[1];
-        std::int32_t k_hi = k[r + 1];
-        std::int32_t lim_lo = 0;
-        float t = static_cast<float>(-nu);
-        float c = 0.0f;
-        float y_first = 0.0f;
-        float y_last = 0.0f;
-        // Does point l beat the comparison value under sign t? A point that
-        // does becomes the new comparison value.
-        // `next` is the point likely to be probed after l, or 0.
-        auto beats = [&](std::int32_t l, std::int32_t next) {
-            const float te = t * error(l, next);
-            const double diff = static_cast<double>(te) - static_cast<double>(c);
-            if (diff > 0.0) {
-                c = te;
-                return true;
-            }
-            return false;
-        };
-
-        for (std::int32_t i = 1;; ++i) {
-            if (i == r + 2) y_last = c;
-            if (i >= r + 2) break;
-            const std::int32_t lim_hi = k[i + 1];
-            t = -t;
-            if (i == 2) y_first = c;
-            c = delta;
-
-            std::int32_t l = k[i] + 1;
-            const std::int32_t below = k[i] - 1 > lim_lo ? k[i] - 1 : 0;
-            if (l < lim_hi && beats(l, below)) {
-                do {
-                    ++l;
-                } while (l < lim_hi && beats(l, above(l, lim_hi)));
-                k[i] = l - 1;
-                lim_lo = l - 1;
-                ++changes;
-                continue;
-            }
-
-            bool recorded = false;
-            for (l = k[i] - 1; l > lim_lo; --l) {
-                if (beats(l, beneath(l, lim_lo))) {
-                    do {
-                        --l;
-                    } while (l > lim_lo && beats(l, beneath(l, lim_lo)));
-                    lim_lo = k[i];
-                    k[i] = l + 1;
-                    ++changes;
-                    recorded = true;
-                    break;
-                }
-                if (changes > 0) {
-                    lim_lo = k[i];
-                    recorded = true;
-                    break;
-                }
-            }
-            if (recorded) continue;
-
-            if (changes > 0) {
-                lim_lo = k[i];
-                ++changes;
-                continue;
-            }
-            for (l = k[i] + 2; l < lim_hi; ++l) {
-                if (beats(l, above(l, lim_hi))) break;
-            }
-            if (l < lim_hi) {
-                do {
-                    ++l;
-                } while (l < lim_hi && beats(l, above(l, lim_hi)));
-                k[i] = l - 1;
-                lim_lo = l - 1;
-                ++changes;
-            } else {
-                lim_lo = k[i];
-            }
+        Search search{error, ref.k};
+        const std::int32_t k_lo = ref.k[1];
+        const std::int32_t k_hi = ref.k[r + 1];
+        const LobePeaks peaks = interior_search(search, r, out.deviation, out.nu);
+        if (!end_search(search, grid, k_lo, k_hi, peaks, out.nu)) {
+            out.stop = ExchangeStop::CONVERGED;
+            break;
         }
-
-        // The end search: a peak below the first or above the last point
-        // enters at that end and pushes out the point at the other end.
-        k_lo = std::min(k_lo, k[1]);
-        k_hi = std::max(k_hi, k[r + 1]);
-        const float t_end = t;
-
-        bool low_found = false;
-        t = static_cast<float>(-nu);
-        c = y_last * END_SEARCH_MARGIN;
-        std::int32_t l = 1;
-        while (l < k_lo && !beats(l, above(l, k_lo))) ++l;
-        if (l < k_lo) {
-            do {
-                ++l;
-            } while (l < k_lo && beats(l, above(l, k_lo)));
-            k[r + 2] = l - 1;
-            ++changes;
-            if (c > y_first) y_first = c;
-            k_lo = k[r + 2];
-            low_found = true;
-        }
-
-        t = -t_end;
-        c = y_first * END_SEARCH_MARGIN;
-        l = npoints;
-        while (l > k_hi && !beats(l, beneath(l, k_hi))) --l;
-        if (l > k_hi) {
-            do {
-                --l;
-            } while (l > k_hi && beats(l, beneath(l, k_hi)));
-            k[r + 2] = l + 1;
-            ++changes;
-            for (std::int32_t i = 1; i <= r; ++i) k[i] = k[i + 1];
-            k[r + 1] = k[r + 2];
-            continue;
-        }
-        if (low_found) {
-            for (std::int32_t i = r + 1; i >= 2; --i) k[i] = k[i - 1];
-            k[1] = k_lo;
-            continue;
-        }
-        if (changes > 0) continue;
-        out.stop = ExchangeStop::CONVERGED;
-        break;
     }
-
     out.iterations = std::min(iteration, MAX_ITERATIONS);
-    out.deviation = delta;
-    out.nu = nu;
     return out;
 }
 

@@ -13,6 +13,10 @@ namespace pmfir {
 constexpr std::int32_t MAX_ITERATIONS = 25;
 // An end point must beat the peak it competes with by this factor.
 constexpr float END_SEARCH_MARGIN = 1.00001f;
+// The product of a barycentric weight takes its factors in s interleaved
+// passes, one more for every this many terms beyond the first, so that the
+// partial products of long references do not run out of range.
+constexpr std::int32_t TERMS_PER_WEIGHT_STRIDE = 15;
 
 // How the exchange ended.
 enum class ExchangeStop : std::int32_t {
@@ -41,6 +45,9 @@ struct ExchangeResult {
 // 1 / prod over l != i of 2*(x(i) - x(l)), l = 1..n, the factors taken in
 // the order m, m+s, m+2s, ... for m = 1..s; rounded to single.
 float barycentric_weight(const std::vector<double>& x, std::int32_t i, std::int32_t n, std::int32_t s);
+
+// The stride s of the weights for r terms: (r-1)/TERMS_PER_WEIGHT_STRIDE + 1.
+std::int32_t weight_stride(std::int32_t r);
 
 // barycentric_weight(x, i, n, s) for i = 1..n into gamma(1..n), the same
 // values, computed several at a time.

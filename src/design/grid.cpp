@@ -29,6 +29,38 @@ float weight_value(const FilterSpec& spec, float f, std::int32_t b, std::int32_t
 
 namespace {
 
+// Places the grid points of every band, g.delta apart from the band's lower
+// edge, the last one moved onto the upper edge, with their desired values
+// and weights; a band stops taking points at `limit`. Returns the point
+// count.
+std::int32_t fill_bands(const FilterSpec& spec, DenseGrid& g, std::int32_t limit) {
+    const auto& e = spec.edges;
+    const std::int32_t bands = design_band_count(spec);
+    const std::int32_t kind = spec.response_kind;
+    g.f[1] = e[1];
+    if (g.antisymmetric == 1 && e[1] < g.delta) g.f[1] = g.delta;
+
+    std::int32_t j = 1;
+    std::int32_t l = 1;
+    for (std::int32_t b = 1;; ++b) {
+        const float upper = e[l + 1];
+        do {
+            const float t = g.f[j];
+            g.D[j] = desired_value(spec, t, b, kind);
+            g.W[j] = weight_value(spec, t, b, kind);
+            ++j;
+            g.f[j] = t + g.delta;  // the running sum, in single precision
+        } while (g.f[j] <= upper && j < limit);
+        g.f[j - 1] = upper;
+        g.D[j - 1] = desired_value(spec, upper, b, kind);
+        g.W[j - 1] = weight_value(spec, upper, b, kind);
+        l += 2;
+        if (b + 1 > bands) break;
+        g.f[j] = e[l];
+    }
+    return j - 1;
+}
+
 DenseGrid build_at_density(const FilterSpec& spec, std::int32_t density) {
     DenseGrid g;
     g.two_pi = 8.0 * std::atan(1.0);
@@ -62,29 +94,7 @@ DenseGrid build_at_density(const FilterSpec& spec, std::int32_t density) {
 
     const auto& e = spec.edges;
     g.delta = (e[2 * bands] - e[1]) / static_cast<float>(g.density * g.r);
-
-    g.f[1] = e[1];
-    if (g.antisymmetric == 1 && e[1] < g.delta) g.f[1] = g.delta;
-
-    std::int32_t j = 1;
-    std::int32_t l = 1;
-    for (std::int32_t b = 1;; ++b) {
-        const float upper = e[l + 1];
-        do {
-            const float t = g.f[j];
-            g.D[j] = desired_value(spec, t, b, kind);
-            g.W[j] = weight_value(spec, t, b, kind);
-            ++j;
-            g.f[j] = t + g.delta;  // the running sum, in single precision
-        } while (g.f[j] <= upper && j < limit);
-        g.f[j - 1] = upper;
-        g.D[j - 1] = desired_value(spec, upper, b, kind);
-        g.W[j - 1] = weight_value(spec, upper, b, kind);
-        l += 2;
-        if (b + 1 > bands) break;
-        g.f[j] = e[l];
-    }
-    g.npoints = j - 1;
+    g.npoints = fill_bands(spec, g, limit);
 
     // Cases 2 and 3 have a zero of the amplitude at one half: the point next
     // to it is dropped.

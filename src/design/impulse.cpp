@@ -28,31 +28,54 @@ bool abscissa_mapping_on(const DenseGrid& grid, const FilterSpec& spec, Abscissa
     return !whole_band;
 }
 
-bool recover_impulse_response(const DenseGrid& grid, const ExchangeResult& exchange, FilterSpec& spec,
-                              DesignResult& result, AbscissaMapping mode) {
-    const std::int32_t r = grid.r;
-    const std::int32_t n = design_length(spec);
-    const std::int32_t kind = spec.response_kind;
-    const ReferenceSet& ref = exchange.ref;
-    const double two_pi = grid.two_pi;
+namespace {
 
-    const float nc = static_cast<float>(2 * r - 1);
-    const float ds = 1.0f / nc;
+// The map y = sigma*x + tau that sends the grid's abscissae [x_b, x_a] onto
+// [-1, 1], when it is used.
+struct Mapping {
+    bool on = false;
+    float sigma = 0.0f;
+    float tau = 0.0f;
+};
 
-    const bool mapping = abscissa_mapping_on(grid, spec, mode);
-    float sigma_m = 0.0f;
-    float tau_m = 0.0f;
-    if (mapping) {
-        const double xa = std::cos(two_pi * static_cast<double>(grid.f[1]));
-        const double xb = std::cos(two_pi * static_cast<double>(grid.f[grid.npoints]));
-        sigma_m = static_cast<float>(2.0 / (xa - xb));
-        tau_m = static_cast<float>(-(xb + xa) / (xa - xb));
+Mapping abscissa_map(const DenseGrid& grid, bool on) {
+    Mapping m;
+    m.on = on;
+    if (on) {
+        const double xa = std::cos(grid.two_pi * static_cast<double>(grid.f[1]));
+        const double xb = std::cos(grid.two_pi * static_cast<double>(grid.f[grid.npoints]));
+        m.sigma = static_cast<float>(2.0 / (xa - xb));
+        m.tau = static_cast<float>(-(xb + xa) / (xa - xb));
     }
+    return m;
+}
 
-    // Sample the polynomial at r points equally spaced in the (mapped)
-    // abscissa. The cursor walks down the reference, whose abscissae fall as
-    // their frequencies rise; a sample that falls on a reference point takes
-    // its value directly.
+// The polynomial at a sample of abscissa xs (single) and frequency fs: the
+// value of a reference point within ABSCISSA_TOLERANCE of it, found by the
+// cursor l walking down the reference (whose abscissae fall as their
+// frequencies rise, down to the sentinel x(r+2)), otherwise the interpolated
+// value at the abscissa `xi` of fs in double precision.
+double sample_value(const ReferenceSet& ref, const std::vector<double>& x, std::int32_t r, std::int32_t& l, float xs,
+                    double xi) {
+    for (;;) {
+        const float xr = static_cast<float>(x[l]);
+        if (xs > xr) {
+            if (xs - xr < ABSCISSA_TOLERANCE) return ref.y[l];
+            return lagrange_interpolate(ref, xi, r + 1);
+        }
+        if (xr - xs < ABSCISSA_TOLERANCE) return ref.y[l];
+        // Only a sample that is not a number gets past the sentinel.
+        if (l >= r + 2) return lagrange_interpolate(ref, xi, r + 1);
+        ++l;
+    }
+}
+
+// Sampling: the polynomial at r points a(1..r) equally spaced in the
+// (mapped) abscissa, 1/nc apart in frequency before the mapping.
+std::vector<double> sample_polynomial(const DenseGrid& grid, const ReferenceSet& ref, const Mapping& map, float nc) {
+    const std::int32_t r = grid.r;
+    const double two_pi = grid.two_pi;
+    const float ds = 1.0f / nc;
     std::vector<double> x(ref.x.begin(), ref.x.end());
     x.resize(static_cast<std::size_t>(r) + 3, 0.0);
     x[r + 2] = -2.0;
@@ -62,43 +85,24 @@ bool recover_impulse_response(const DenseGrid& grid, const ExchangeResult& excha
         float fs = static_cast<float>(j - 1) * ds;
         const double unmapped = std::cos(two_pi * static_cast<double>(fs));
         float xs = static_cast<float>(unmapped);
-        if (mapping) {
-            xs = (xs - tau_m) / sigma_m;
+        if (map.on) {
+            // The frequency whose mapped abscissa is the j-th equally spaced
+            // point.
+            xs = (xs - map.tau) / map.sigma;
             fs = static_cast<float>(static_cast<double>(arc_cosine(xs)) / two_pi);
         }
-        // The polynomial at fs, from the abscissa of fs in double precision.
-        auto interpolate = [&] {
-            const double xi = mapping ? std::cos(two_pi * static_cast<double>(fs)) : unmapped;
-            return lagrange_interpolate(ref, xi, r + 1);
-        };
-        for (;;) {
-            const float xr = static_cast<float>(x[l]);
-            if (xs > xr) {
-                if (xs - xr < 0.000001f) {
-                    a[j] = ref.y[l];
-                } else {
-                    a[j] = interpolate();
-                }
-                break;
-            }
-            if (xr - xs < 0.000001f) {
-                a[j] = ref.y[l];
-                break;
-            }
-            if (l >= r + 2) {
-                // Only a sample that is not a number gets past the sentinel.
-                a[j] = interpolate();
-                break;
-            }
-            ++l;
-        }
+        const double xi = map.on ? std::cos(two_pi * static_cast<double>(fs)) : unmapped;
+        a[j] = sample_value(ref, x, r, l, xs, xi);
         if (l > 1) --l;
     }
+    return a;
+}
 
-    // Inverse cosine transform of the samples. The cosine of k*((j-1)*w0)
-    // for even j-1 equals that of (2k)*((j-1)/2*w0) bit for bit (doubling
-    // is exact on both products), so half of those rows come from earlier
-    // ones.
+// Inverse cosine transform of the samples a(1..r) into the series alpha(1..r)
+// (alpha(r+1), alpha(r+2) left 0). The cosine of k*((j-1)*w0) for even j-1
+// equals that of (2k)*((j-1)/2*w0) bit for bit (doubling is exact on both
+// products), so half of those rows come from earlier ones.
+std::vector<float> inverse_cosine_transform(const std::vector<double>& a, std::int32_t r, float nc, double two_pi) {
     std::vector<float> alpha(static_cast<std::size_t>(r) + 3, 0.0f);
     const double omega0 = two_pi / static_cast<double>(nc);
     const auto row = static_cast<std::size_t>(r);
@@ -121,46 +125,50 @@ bool recover_impulse_response(const DenseGrid& grid, const ExchangeResult& excha
     }
     for (std::int32_t j = 2; j <= r; ++j) alpha[j] = 2.0f * alpha[j] / nc;
     alpha[1] = alpha[1] / nc;
+    return alpha;
+}
 
-    // Rewrite the series in the mapped variable as a series in cos(2*pi*f).
-    if (mapping) {
-        const std::int32_t m = r - 1;
-        const auto size = static_cast<std::size_t>(r) + 2;
-        std::vector<double> p(size, 0.0);
-        std::vector<double> q(size, 0.0);
-        std::vector<double> t(size, 0.0);
-        p[1] = static_cast<double>(alpha[r]) * tau_m * 2.0 + alpha[r - 1];
-        p[2] = static_cast<double>(alpha[r]) * sigma_m * 2.0;
-        q[1] = static_cast<double>(alpha[r - 2]) - alpha[r];
-        for (std::int32_t j = 2; j <= m; ++j) {
-            if (j == m) {
-                sigma_m = 0.5f * sigma_m;
-                tau_m = 0.5f * tau_m;
-            }
-            p[j + 1] = 0.0;
-            for (std::int32_t k = 1; k <= j; ++k) {
-                t[k] = p[k];
-                p[k] = static_cast<double>(tau_m) * 2.0 * t[k];
-            }
-            p[2] = static_cast<double>(sigma_m) * 2.0 * t[1] + p[2];
-            for (std::int32_t k = 1; k <= j - 1; ++k) p[k] = sigma_m * t[k + 1] + p[k] + q[k];
-            for (std::int32_t k = 3; k <= j + 1; ++k) p[k] = sigma_m * t[k - 1] + p[k];
-            if (j != m) {
-                for (std::int32_t k = 1; k <= j; ++k) q[k] = -t[k];
-                q[1] = alpha[r - 1 - j] + q[1];
-            }
+// Unmapping: rewrites the series alpha(1..r) in the mapped variable as a
+// series in cos(2*pi*f), for r >= 3.
+void unmap_series(std::vector<float>& alpha, std::int32_t r, Mapping map) {
+    const std::int32_t m = r - 1;
+    const auto size = static_cast<std::size_t>(r) + 2;
+    std::vector<double> p(size, 0.0);
+    std::vector<double> q(size, 0.0);
+    std::vector<double> t(size, 0.0);
+    p[1] = static_cast<double>(alpha[r]) * map.tau * 2.0 + alpha[r - 1];
+    p[2] = static_cast<double>(alpha[r]) * map.sigma * 2.0;
+    q[1] = static_cast<double>(alpha[r - 2]) - alpha[r];
+    for (std::int32_t j = 2; j <= m; ++j) {
+        if (j == m) {
+            map.sigma = 0.5f * map.sigma;
+            map.tau = 0.5f * map.tau;
         }
-        for (std::int32_t j = 1; j <= r; ++j) alpha[j] = static_cast<float>(p[j]);
+        p[j + 1] = 0.0;
+        for (std::int32_t k = 1; k <= j; ++k) {
+            t[k] = p[k];
+            p[k] = static_cast<double>(map.tau) * 2.0 * t[k];
+        }
+        p[2] = static_cast<double>(map.sigma) * 2.0 * t[1] + p[2];
+        for (std::int32_t k = 1; k <= j - 1; ++k) p[k] = map.sigma * t[k + 1] + p[k] + q[k];
+        for (std::int32_t k = 3; k <= j + 1; ++k) p[k] = map.sigma * t[k - 1] + p[k];
+        if (j != m) {
+            for (std::int32_t k = 1; k <= j; ++k) q[k] = -t[k];
+            q[1] = alpha[r - 1 - j] + q[1];
+        }
     }
+    for (std::int32_t j = 1; j <= r; ++j) alpha[j] = static_cast<float>(p[j]);
+}
+
+// Half of the impulse response, H(1..r), from the series by symmetry case.
+// For small r a later entry overwrites an earlier one.
+std::vector<float> half_response(std::vector<float>& alpha, std::int32_t r, std::int32_t symmetry_case) {
     if (r <= 3) {
         alpha[r + 1] = 0.0f;
         alpha[r + 2] = 0.0f;
     }
-
-    // Half of the impulse response, by symmetry case. For small r a later
-    // entry overwrites an earlier one.
     std::vector<float> H(static_cast<std::size_t>(r) + 2, 0.0f);
-    switch (grid.symmetry_case) {
+    switch (symmetry_case) {
     case 1:
         for (std::int32_t i = 1; i <= r - 1; ++i) H[i] = 0.5f * alpha[r + 1 - i];
         H[r] = alpha[1];
@@ -182,11 +190,15 @@ bool recover_impulse_response(const DenseGrid& grid, const ExchangeResult& excha
         H[r] = 0.5f * alpha[1] - 0.25f * alpha[2];
         break;
     }
+    return H;
+}
 
-    // Edges back to kilohertz.
-    const std::int32_t edges = std::clamp<std::int32_t>(spec.edge_count, 0, MAX_EDGES);
-    for (std::int32_t i = 1; i <= edges; ++i) spec.edges[i] = spec.edges[i] * spec.sampling_khz;
-
+// Unfolding: the full impulse response h(1..n) from its half H, mirrored
+// (negated in the first half for an antisymmetric kind), into
+// result.coefficients and result.unquantized_coefficients.
+void unfold(std::vector<float>& H, const FilterSpec& spec, DesignResult& result) {
+    const std::int32_t n = design_length(spec);
+    const std::int32_t kind = spec.response_kind;
     const std::int32_t half = (n + 1) / 2;
     result.half_length = half;
     const bool antisymmetric = kind == RESPONSE_DIFFERENTIATOR || kind == RESPONSE_HILBERT;
@@ -204,11 +216,26 @@ bool recover_impulse_response(const DenseGrid& grid, const ExchangeResult& excha
     }
     // The centre tap of an odd antisymmetric filter is +0, not the negated 0.
     if (antisymmetric && n % 2 == 1) h[half] = 0.0f;
-
     result.unquantized_coefficients = h;
+}
+
+}  // namespace
+
+bool recover_impulse_response(const DenseGrid& grid, const ExchangeResult& exchange, const FilterSpec& spec,
+                              DesignResult& result, AbscissaMapping mode) {
+    const std::int32_t r = grid.r;
+    const float nc = static_cast<float>(2 * r - 1);
+    const Mapping map = abscissa_map(grid, abscissa_mapping_on(grid, spec, mode));
+
+    const std::vector<double> a = sample_polynomial(grid, exchange.ref, map, nc);
+    std::vector<float> alpha = inverse_cosine_transform(a, r, nc, grid.two_pi);
+    if (map.on) unmap_series(alpha, r, map);
+    std::vector<float> H = half_response(alpha, r, grid.symmetry_case);
+    unfold(H, spec, result);
+
     result.deviation = exchange.deviation;
     result.warning = exchange.warning;
-    return mapping;
+    return map.on;
 }
 
 }  // namespace pmfir

@@ -33,9 +33,9 @@ bool abscissa_mapping_on(const DenseGrid& grid, const FilterSpec& spec,
 
 // Fills result.coefficients, result.unquantized_coefficients (h(1..N)),
 // result.half_length, result.deviation and result.warning from the
-// exchange's data, and multiplies the edges of spec back to kilohertz.
-// Returns whether the mapping was used.
-bool recover_impulse_response(const DenseGrid& grid, const ExchangeResult& exchange, FilterSpec& spec,
+// exchange's data (spec with its edges normalised). Returns whether the
+// mapping was used.
+bool recover_impulse_response(const DenseGrid& grid, const ExchangeResult& exchange, const FilterSpec& spec,
                               DesignResult& result, AbscissaMapping mode = AbscissaMapping::AUTO);
 
 }  // namespace pmfir

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "design/design.h"
+#include "design/edges.h"
 #include "platform/numbers.h"
 #include "report/band_table.h"
 #include "console/fields.h"

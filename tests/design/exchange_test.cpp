@@ -8,6 +8,7 @@
 #include <random>
 
 #include "design/design.h"
+#include "design/edges.h"
 #include "design/exchange.h"
 #include "design/grid.h"
 #include "design/impulse.h"
@@ -119,8 +120,7 @@ TEST(RemezExchange, FinalReferenceAlternatesWithTheDeviationAndBoundsTheError) {
         EXPECT_EQ(ex.warning, 0);
         EXPECT_GT(ex.deviation, 0.0f);
         DesignResult result;
-        FilterSpec restored = spec;
-        recover_impulse_response(g, ex, restored, result);
+        recover_impulse_response(g, ex, spec, result);
         const float scale = spec.response_kind == RESPONSE_DIFFERENTIATOR ? spec.sampling_khz : 1.0f;
         const double delta = ex.deviation;
         // At the reference: +-delta, alternating, the first with sign nu.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "design/design.h"
+#include "design/edges.h"
 #include "design/grid.h"
 #include "design_specs.h"
 

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "design/design.h"
+#include "design/edges.h"
 #include "design/exchange.h"
 #include "design/grid.h"
 #include "design/impulse.h"
@@ -38,8 +39,7 @@ Design design(FilterSpec spec, AbscissaMapping mode = AbscissaMapping::AUTO) {
     d.spec = spec;
     d.grid = build_dense_grid(spec);
     d.exchange = remez_exchange(d.grid);
-    FilterSpec restored = spec;
-    d.mapping = recover_impulse_response(d.grid, d.exchange, restored, d.result, mode);
+    d.mapping = recover_impulse_response(d.grid, d.exchange, spec, d.result, mode);
     return d;
 }
 
