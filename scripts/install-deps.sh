@@ -22,6 +22,7 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/include/fontconfig/fontconfig.h ] || need+=(libfontconfig-dev)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
 command -v pdfinfo >/dev/null || need+=(poppler-utils)
+[ -f /usr/include/mpfr.h ] || need+=(libmpfr-dev libgmp-dev)
 if [ ${#need[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"

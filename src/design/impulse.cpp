@@ -4,17 +4,9 @@
 #include <cmath>
 #include <vector>
 
-namespace pmfir {
+#include "design/single_math.h"
 
-float arc_cosine(float x) {
-    if (x > 0.0f) {
-        const float s = 1.0f - x * x;
-        return std::atan(std::sqrt(s) / x);
-    }
-    if (x == 0.0f) return 1.570796f;
-    const float s = 1.0f - x * x;
-    return std::atan(std::sqrt(s) / x) + 3.141593f;
-}
+namespace pmfir {
 
 bool abscissa_mapping_on(const DenseGrid& grid, const FilterSpec& spec, AbscissaMapping mode) {
     // The conversion back from the mapped variable needs at least three

@@ -22,10 +22,6 @@ constexpr float ABSCISSA_TOLERANCE = 0.000001f;
 // conversion.
 enum class AbscissaMapping : std::int32_t { AUTO, OFF, ON };
 
-// The arc cosine in single precision, from the arc tangent: pi/2 at 0 and
-// shifted by pi for negative x.
-float arc_cosine(float x);
-
 // Whether the mapping is used for this grid and specification (edges
 // normalised) under the given mode.
 bool abscissa_mapping_on(const DenseGrid& grid, const FilterSpec& spec,

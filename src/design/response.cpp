@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "design/single_math.h"
+
 namespace pmfir {
 
 namespace {
@@ -30,7 +32,7 @@ std::int32_t truncate_saturating(float v) {
 // The basis function of the sum: cos for symmetric filters, -sin for
 // antisymmetric ones.
 float basis(float theta, bool antisymmetric) {
-    return antisymmetric ? -std::sin(theta) : std::cos(theta);
+    return antisymmetric ? -single_sin(theta) : single_cos(theta);
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ void evaluate_response_table(const FilterSpec& spec, DesignResult& result, doubl
         result.magnitude[i] = magnitude;
         // NaN stays NaN here: the comparison below is false for it.
         const float floored = magnitude < MAGNITUDE_FLOOR ? MAGNITUDE_FLOOR : magnitude;
-        result.magnitude_db[i] = 20.0f * std::log10(floored);
+        result.magnitude_db[i] = 20.0f * single_log10(floored);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "design/design.h"
 #include "design/edges.h"
+#include "design/single_math.h"
 #include "platform/numbers.h"
 #include "report/band_table.h"
 #include "console/fields.h"
@@ -31,17 +32,17 @@ std::int32_t make_odd(std::int32_t length) {
 LengthEstimate estimate_piecewise_constant(const FilterSpec& spec) {
     const std::int32_t bands = std::clamp<std::int32_t>(spec.band_count, 1, MAX_BANDS);
     float width = spec.nyquist_khz;
-    float log_sum = std::log10(spec.ripples[bands]);
+    float log_sum = single_log10(spec.ripples[bands]);
     float largest_gain = spec.values[bands];
     for (std::int32_t b = 1; b <= bands - 1; ++b) {
-        log_sum = log_sum + std::log10(spec.ripples[b]);
+        log_sum = log_sum + single_log10(spec.ripples[b]);
         if (spec.values[b] > largest_gain) largest_gain = spec.values[b];
         const float gap = spec.edges[2 * b + 1] - spec.edges[2 * b];
         if (gap < width) width = gap;
     }
     const float count = static_cast<float>(bands);
     // -20 log10 of the geometric mean ripple relative to the largest gain.
-    const float attenuation = -ATTENUATION_SCALE * (log_sum - count * std::log10(largest_gain)) / count;
+    const float attenuation = -ATTENUATION_SCALE * (log_sum - count * single_log10(largest_gain)) / count;
     width = width / spec.sampling_khz;
 
     std::int32_t length = to_int32(
@@ -65,7 +66,7 @@ LengthEstimate estimate_differentiator(const FilterSpec& spec) {
         length = std::max(length, 4);
         return {std::max(length, LENGTH_MIN), false};
     }
-    const float log_ripple = std::log10(spec.ripples[1] / TWO);
+    const float log_ripple = single_log10(spec.ripples[1] / TWO);
     std::int32_t length = to_int32(
         quotient((-double{ATTENUATION_SCALE} * double{log_ripple} - double{ATTENUATION_OFFSET}) *
                      double{spec.sampling_khz},
@@ -78,7 +79,7 @@ LengthEstimate estimate_differentiator(const FilterSpec& spec) {
 }
 
 LengthEstimate estimate_hilbert(const FilterSpec& spec) {
-    const float log_ripple = std::log10(spec.ripples[1] / TWO);
+    const float log_ripple = single_log10(spec.ripples[1] / TWO);
     const bool to_nyquist = spec.edges[2] == spec.nyquist_khz;
     float width = spec.edges[1];
     if (!to_nyquist) {

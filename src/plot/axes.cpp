@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/single_math.h"
 #include "platform/numbers.h"
 #include "plot/plot_text.h"
 #include "plot/raster.h"
@@ -90,7 +91,7 @@ NiceScale nice_scale(float xmin, float xmax, std::int32_t n) {
     }
 
     const float a = (xmax - xmin) / static_cast<float>(n);
-    std::int32_t nal = to_int32(std::log10(a));
+    std::int32_t nal = to_int32(single_log10(a));
     if (a < 1.0f) nal = add_saturating(nal, -1);
 
     const float power = power_of_ten(nal);
@@ -233,7 +234,7 @@ void draw_axis_labels(Session& session, float dist, float y_max, float x_left, f
     // y labels from y_max at the top down to y_min, both R and V stepping by
     // repeated subtraction.
     const std::int32_t ny = session.plot.ny;
-    const std::int32_t decimals = to_int32(std::fabs(std::log10(dist)) + 1.0f);
+    const std::int32_t decimals = to_int32(std::fabs(single_log10(dist)) + 1.0f);
     const float label_height = 0.07f / 0.36f;
     const float label_x = 150.0f / 102.4f;
     const float r_step = 600.0f / static_cast<float>(ny);

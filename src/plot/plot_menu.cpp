@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "design/response.h"
+#include "design/single_math.h"
 #include "platform/numbers.h"
 #include "plot/axes.h"
 #include "plot/hard_copy.h"
@@ -33,7 +34,7 @@ float to_single_or_infinity(double v) {
     return static_cast<float>(v);  // NaN stays NaN
 }
 
-float decibels(float magnitude) { return 20.0f * std::log10(magnitude); }
+float decibels(float magnitude) { return 20.0f * single_log10(magnitude); }
 
 std::int32_t band_count_of(const FilterSpec& spec) { return std::clamp<std::int32_t>(spec.band_count, 0, MAX_BANDS); }
 std::int32_t edge_count_of(const FilterSpec& spec) { return std::clamp<std::int32_t>(spec.edge_count, 0, MAX_EDGES); }

@@ -11,6 +11,7 @@
 #include "design/exchange.h"
 #include "design/grid.h"
 #include "design/impulse.h"
+#include "design/single_math.h"
 #include "design_specs.h"
 
 namespace pmfir {

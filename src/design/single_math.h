@@ -1,0 +1,25 @@
+// The single-precision elementary functions of the program: every cosine,
+// sine, arc tangent and base-10 logarithm that the arithmetic takes in single
+// precision comes from here. Each is the double-precision function of the
+// single argument rounded once to single, which is the correctly rounded
+// single-precision value except where the exact value lies within a rounding
+// error of the double function from a midpoint between two singles (too rare
+// to meet). The platform's own single-precision functions round differently
+// from one C library to the next; these give the same bits everywhere.
+#pragma once
+
+#include <cmath>
+
+namespace pmfir {
+
+inline float single_cos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+inline float single_sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+inline float single_atan(float x) { return static_cast<float>(std::atan(static_cast<double>(x))); }
+inline float single_log10(float x) { return static_cast<float>(std::log10(static_cast<double>(x))); }
+
+// The arc cosine in single precision, from the arc tangent: for x > 0
+// atan(sqrt(1 - x*x) / x), pi/2 at 0, and shifted by pi for negative x, with
+// 1 - x*x rounded to single before the square root.
+float arc_cosine(float x);
+
+}  // namespace pmfir
