@@ -1,50 +1,17 @@
-// Speed of the design engine: each reference design, and a sweep over every
+// Speed of the design engine: each reference design, the design of the
+// 129-tap lowpass with the report's evaluation of it, and a sweep over every
 // filter type and length.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <vector>
+#include <string>
 
+#include "bench_specs.h"
 #include "design/design.h"
-#include "support/spec_builder.h"
+#include "design/response.h"
 
 namespace pmfir {
 namespace {
-
-using test::make_spec;
-
-// The reference designs of the tests.
-const std::vector<std::pair<const char*, FilterSpec>>& references() {
-    static const std::vector<std::pair<const char*, FilterSpec>> specs = {
-        {"lowpass_31", make_spec(LOWPASS, 1.0f, {0, 0.2f, 0.25f, 0.5f}, {1, 0}, {0.01f, 0.001f}, 31)},
-        {"lowpass_44", make_spec(LOWPASS, 8.0f, {0, 1, 1.5f, 4}, {1, 0}, {0.01f, 0.001f}, 44)},
-        {"lowpass_129", make_spec(LOWPASS, 1.0f, {0, 0.2f, 0.21f, 0.5f}, {1, 0}, {0.01f, 0.001f}, 129)},
-        {"highpass_45", make_spec(HIGHPASS, 8.0f, {0, 1, 1.5f, 4}, {0, 1}, {0.001f, 0.01f}, 45)},
-        {"bandpass_51", make_spec(BANDPASS, 10.0f, {0, 1, 1.5f, 3, 3.5f, 5}, {0, 1, 0}, {0.001f, 0.01f, 0.001f}, 51)},
-        {"multiband_61", make_spec(MULTIBAND, 1.0f, {0, 0.08f, 0.12f, 0.18f, 0.22f, 0.28f, 0.32f, 0.38f, 0.42f, 0.5f},
-                              {1, 0, 0.5f, 0, 1}, {0.01f, 0.001f, 0.01f, 0.001f, 0.01f}, 61)},
-        {"multiband_128", make_spec(MULTIBAND, 2.0f, {0, 0.1f, 0.15f, 0.3f, 0.35f, 0.6f, 0.65f, 0.8f, 0.85f, 1.0f},
-                               {0, 1, 0, 0.25f, 0}, {0.001f, 0.01f, 0.001f, 0.01f, 0.001f}, 128)},
-        {"differentiator_20", make_spec(DIFFERENTIATOR, 10.0f, {0, 5}, {1}, {0.01f}, 20)},
-        {"hilbert_31", make_spec(HILBERT_TRANSFORMER, 10.0f, {0.5f, 4.5f}, {1}, {0.01f}, 31)},
-    };
-    return specs;
-}
-
-// A few well-posed specifications per filter type; every length 3..130 of
-// each is designed.
-const std::vector<FilterSpec>& sweep_specs() {
-    static const std::vector<FilterSpec> specs = {
-        make_spec(LOWPASS, 10.0f, {0, 1.5f, 2.5f, 5}, {1, 0}, {0.01f, 0.001f}, 0),
-        make_spec(HIGHPASS, 10.0f, {0, 2, 3, 5}, {0, 1}, {0.001f, 0.01f}, 0),
-        make_spec(BANDPASS, 10.0f, {0, 1, 2, 3, 4, 5}, {0, 1, 0}, {0.001f, 0.01f, 0.001f}, 0),
-        make_spec(BANDSTOP, 10.0f, {0, 1, 2, 3, 4, 5}, {1, 0, 1}, {0.01f, 0.001f, 0.01f}, 0),
-        make_spec(MULTIBAND, 10.0f, {0.5f, 1.5f, 2, 3}, {1, 0}, {0.01f, 0.001f}, 0),
-        make_spec(DIFFERENTIATOR, 10.0f, {0, 4}, {1}, {0.01f}, 0),
-        make_spec(HILBERT_TRANSFORMER, 10.0f, {0.5f, 4.5f}, {1}, {0.01f}, 0),
-    };
-    return specs;
-}
 
 void BM_Reference(benchmark::State& state, FilterSpec spec) {
     DesignResult result;
@@ -56,11 +23,24 @@ void BM_Reference(benchmark::State& state, FilterSpec spec) {
     }
 }
 
+// What the program does between the length entry and the report.
+void BM_DesignAndReport(benchmark::State& state, FilterSpec spec) {
+    DesignResult result;
+    double pi = 0.0;
+    for (auto _ : state) {
+        FilterSpec s = spec;
+        design_filter_khz(s, result, pi);
+        evaluate_response_table(s, result, pi);
+        measure_band_deviation(s, result, pi);
+        benchmark::DoNotOptimize(result.band_deviation.data());
+    }
+}
+
 void BM_Sweep(benchmark::State& state) {
     DesignResult result;
     double pi = 0.0;
     for (auto _ : state) {
-        for (const FilterSpec& spec : sweep_specs()) {
+        for (const FilterSpec& spec : bench::sweep_specs()) {
             for (std::int32_t n = LENGTH_MIN; n <= LENGTH_MAX; ++n) {
                 FilterSpec s = spec;
                 s.length = n;
@@ -72,8 +52,13 @@ void BM_Sweep(benchmark::State& state) {
 }
 
 const int registered = [] {
-    for (const auto& [name, spec] : references()) {
+    for (const auto& [name, spec] : bench::references()) {
         benchmark::RegisterBenchmark((std::string("design/") + name).c_str(), BM_Reference, spec)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (const auto& [name, spec] : bench::references()) {
+        if (std::string(name) != "lowpass_129") continue;
+        benchmark::RegisterBenchmark((std::string("design_and_report/") + name).c_str(), BM_DesignAndReport, spec)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("design/sweep_7_types_x_lengths_3_130", BM_Sweep)->Unit(benchmark::kMillisecond);

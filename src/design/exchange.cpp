@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/lanes.h"
+#include "design/weighted_error.h"
+
 namespace pmfir {
 
 float barycentric_weight(const std::vector<double>& x, std::int32_t i, std::int32_t n, std::int32_t s) {
@@ -31,16 +34,6 @@ float lagrange_interpolate(const DenseGrid& grid, const ReferenceSet& ref, std::
     return lagrange_interpolate(ref, std::cos(grid.two_pi * static_cast<double>(grid.f[l])), n);
 }
 
-namespace {
-
-#if defined(__GNUC__)
-// Two doubles in one register of the vector unit; arithmetic on them is the
-// scalar arithmetic, lane by lane.
-typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
-typedef long long PairMask __attribute__((vector_size(2 * sizeof(long long))));
-#endif
-
-}  // namespace
 
 // All barycentric weights of points 1..n, eight at a time: each weight's
 // product is formed in exactly the order barycentric_weight uses, the eight
@@ -49,7 +42,7 @@ typedef long long PairMask __attribute__((vector_size(2 * sizeof(long long))));
 void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int32_t s,
                          std::vector<double>& gamma) {
     std::int32_t i0 = 1;
-#if defined(__GNUC__)
+#if defined(PMFIR_VECTOR_LANES)
     constexpr std::int32_t LANES = 8;
     for (; i0 + LANES - 1 <= n; i0 += LANES) {
         const Pair q0 = {x[i0], x[i0 + 1]};
@@ -103,113 +96,6 @@ void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int3
 
 namespace {
 
-// The sums over the reference stay out of line, so that the search around
-// them, which often finds the value already computed, stays compact.
-#if defined(__GNUC__)
-#define PMFIR_OUT_OF_LINE __attribute__((noinline))
-#else
-#define PMFIR_OUT_OF_LINE
-#endif
-
-// The weighted error of the current iteration's polynomial at grid points.
-// Each grid point's abscissa is computed once per design and each point's
-// error at most once per iteration (the search visits some points more than
-// once). Where the search is about to need a neighbouring point as well, the
-// two errors are computed side by side; each is still the same sum in the
-// same order, so the values do not depend on how they were paired.
-struct ErrorEvaluator {
-    const DenseGrid& grid;
-    const ReferenceSet& ref;
-    std::int32_t n;  // reference size r+1
-    std::vector<double> abscissa;
-    std::vector<float> value;
-    std::vector<std::int32_t> stamp;
-    std::int32_t iteration = 0;
-
-    ErrorEvaluator(const DenseGrid& g, const ReferenceSet& r, std::int32_t size)
-        : grid(g), ref(r), n(size) {
-        const auto points = static_cast<std::size_t>(g.npoints) + 2;
-        abscissa.assign(points, 0.0);
-        value.assign(points, 0.0f);
-        stamp.assign(points, 0);
-        for (std::int32_t j = 1; j <= g.npoints; ++j) {
-            abscissa[j] = std::cos(g.two_pi * static_cast<double>(g.f[j]));
-        }
-    }
-
-    bool known(std::int32_t l) const { return stamp[l] == iteration; }
-
-    void store(std::int32_t l, double interpolated) {
-        const float p = static_cast<float>(interpolated);
-        value[l] = (p - grid.D[l]) * grid.W[l];
-        stamp[l] = iteration;
-    }
-
-    PMFIR_OUT_OF_LINE void evaluate(std::int32_t l) {
-        const double xi = abscissa[l];
-        const double* gamma = ref.gamma.data();
-        const double* x = ref.x.data();
-        const double* y = ref.y.data();
-        double numerator = 0.0;
-        double denominator = 0.0;
-        for (std::int32_t i = 1; i <= n; ++i) {
-            const double t = gamma[i] / (xi - x[i]);
-            numerator += t * y[i];
-            denominator += t;
-        }
-        store(l, numerator / denominator);
-    }
-
-    PMFIR_OUT_OF_LINE void evaluate_pair(std::int32_t a, std::int32_t b) {
-        const double* gamma = ref.gamma.data();
-        const double* x = ref.x.data();
-        const double* y = ref.y.data();
-#if defined(__GNUC__)
-        const Pair xi = {abscissa[a], abscissa[b]};
-        Pair numerator = {0.0, 0.0};
-        Pair denominator = {0.0, 0.0};
-        for (std::int32_t i = 1; i <= n; ++i) {
-            const Pair t = gamma[i] / (xi - x[i]);
-            numerator += t * y[i];
-            denominator += t;
-        }
-        const Pair interpolated = numerator / denominator;
-#else
-        const double xi[2] = {abscissa[a], abscissa[b]};
-        double numerator[2] = {0.0, 0.0};
-        double denominator[2] = {0.0, 0.0};
-        for (std::int32_t i = 1; i <= n; ++i) {
-            for (std::int32_t v = 0; v < 2; ++v) {
-                const double t = gamma[i] / (xi[v] - x[i]);
-                numerator[v] += t * y[i];
-                denominator[v] += t;
-            }
-        }
-        const double interpolated[2] = {numerator[0] / denominator[0], numerator[1] / denominator[1]};
-#endif
-        store(a, interpolated[0]);
-        store(b, interpolated[1]);
-    }
-
-    // E(l); `next` is the point the search will most likely ask for after l
-    // (0 for none).
-    float operator()(std::int32_t l, std::int32_t next) {
-        if (!known(l)) {
-            if (next >= 1 && next <= grid.npoints && !known(next)) {
-                evaluate_pair(l, next);
-            } else {
-                evaluate(l);
-            }
-        }
-        return value[l];
-    }
-};
-
-// The neighbour above l if it lies below `limit`, the one below l if it lies
-// above `limit`; 0 otherwise.
-std::int32_t above(std::int32_t l, std::int32_t limit) { return l + 1 < limit ? l + 1 : 0; }
-std::int32_t beneath(std::int32_t l, std::int32_t limit) { return l - 1 > limit ? l - 1 : 0; }
-
 // k(1..r+1) strictly increasing within 1..npoints.
 bool valid_reference(const std::vector<std::int32_t>& k, std::int32_t r, std::int32_t npoints) {
     if (k.size() < static_cast<std::size_t>(r) + 2) return false;
@@ -241,13 +127,13 @@ void initial_reference(const DenseGrid& grid, const std::vector<std::int32_t>& i
 // the reference, the deviation delta that the alternating error takes on it
 // (made non-negative, its sign kept in nu), and the values y the polynomial
 // takes there.
-void compute_deviation(const DenseGrid& grid, const std::vector<double>& abscissa, ReferenceSet& ref, float& delta,
+void compute_deviation(const DenseGrid& grid, WeightedError& error, ReferenceSet& ref, float& delta,
                        std::int32_t& nu) {
     const std::int32_t n = grid.r + 1;
     const auto& k = ref.k;
     const auto& D = grid.D;
     const auto& W = grid.W;
-    for (std::int32_t i = 1; i <= n; ++i) ref.x[i] = abscissa[k[i]];
+    for (std::int32_t i = 1; i <= n; ++i) ref.x[i] = error.abscissa_of(k[i]);
     barycentric_weights(ref.x, n, weight_stride(grid.r), ref.gamma);
 
     double numerator = 0.0;
@@ -276,7 +162,7 @@ void compute_deviation(const DenseGrid& grid, const std::vector<double>& absciss
 // being followed, the lower limit of the next reference point's interval and
 // the count of points moved.
 struct Search {
-    ErrorEvaluator& error;
+    WeightedError& error;
     std::vector<std::int32_t>& k;
     float t = 0.0f;
     float c = 0.0f;
@@ -284,10 +170,11 @@ struct Search {
     std::int32_t changes = 0;
 
     // Does point l beat the comparison value under sign t? A point that does
-    // becomes the new comparison value. `next` is the point likely to be
-    // probed after l, or 0.
-    bool beats(std::int32_t l, std::int32_t next) {
-        const float te = t * error(l, next);
+    // becomes the new comparison value. ahead() gives the points likely to
+    // be probed after l.
+    template <typename Ahead>
+    bool beats(std::int32_t l, Ahead ahead) {
+        const float te = t * error(l, ahead);
         const double diff = static_cast<double>(te) - static_cast<double>(c);
         if (diff > 0.0) {
             c = te;
@@ -299,14 +186,21 @@ struct Search {
     static bool inside(std::int32_t l, std::int32_t step, std::int32_t limit) {
         return step > 0 ? l < limit : l > limit;
     }
-    static std::int32_t neighbour(std::int32_t l, std::int32_t step, std::int32_t limit) {
-        return step > 0 ? above(l, limit) : beneath(l, limit);
+
+    // The points after l in direction step that are short of limit.
+    static Lookahead onward(std::int32_t l, std::int32_t step, std::int32_t limit) {
+        Lookahead ahead{};
+        for (std::int32_t v = 0; v < 3; ++v) {
+            const std::int32_t p = l + (v + 1) * step;
+            ahead[static_cast<std::size_t>(v)] = inside(p, step, limit) ? p : 0;
+        }
+        return ahead;
     }
 
     // From l on in direction step (+1 or -1) while short of limit: the first
     // point that beats c, or the first point not short of limit.
     std::int32_t scan(std::int32_t l, std::int32_t step, std::int32_t limit) {
-        while (inside(l, step, limit) && !beats(l, neighbour(l, step, limit))) l += step;
+        while (inside(l, step, limit) && !beats(l, [&] { return onward(l, step, limit); })) l += step;
         return l;
     }
 
@@ -315,10 +209,23 @@ struct Search {
     std::int32_t climb(std::int32_t l, std::int32_t step, std::int32_t limit) {
         do {
             l += step;
-        } while (inside(l, step, limit) && beats(l, neighbour(l, step, limit)));
+        } while (inside(l, step, limit) && beats(l, [&] { return onward(l, step, limit); }));
         return l - step;
     }
 };
+
+// The points the search will likely ask for after the first probe of
+// reference point i, just above it: the one just below it, then the probes
+// of the next reference point.
+Lookahead after_first_probe(const Search& s, std::int32_t i, std::int32_t lim_hi) {
+    const auto& k = s.k;
+    const std::int32_t below = k[i] - 1 > s.lim_lo ? k[i] - 1 : 0;
+    if (static_cast<std::size_t>(i) + 2 >= k.size()) return {below, 0, 0};  // the last point
+    const std::int32_t next = lim_hi;  // k(i+1), not moved yet
+    const std::int32_t next_up = next + 1 < k[i + 2] ? next + 1 : 0;
+    const std::int32_t next_down = next - 1 > k[i] + 1 ? next - 1 : 0;
+    return {below, next_up, next_down};
+}
 
 // Follows reference point i, whose interval ends below lim_hi, to the peak of
 // its error lobe: up from it, else down to the previous point's limit, else
@@ -326,14 +233,13 @@ struct Search {
 void follow_reference_point(Search& s, std::int32_t i, std::int32_t lim_hi) {
     auto& k = s.k;
     std::int32_t l = k[i] + 1;
-    const std::int32_t below = k[i] - 1 > s.lim_lo ? k[i] - 1 : 0;
-    if (l < lim_hi && s.beats(l, below)) {
+    if (l < lim_hi && s.beats(l, [&] { return after_first_probe(s, i, lim_hi); })) {
         k[i] = s.lim_lo = s.climb(l, 1, lim_hi);
         ++s.changes;
         return;
     }
     for (l = k[i] - 1; l > s.lim_lo; --l) {
-        if (s.beats(l, beneath(l, s.lim_lo))) {
+        if (s.beats(l, [&] { return Search::onward(l, -1, s.lim_lo); })) {
             const std::int32_t peak = s.climb(l, -1, s.lim_lo);
             s.lim_lo = k[i];
             k[i] = peak;
@@ -429,6 +335,10 @@ std::int32_t weight_stride(std::int32_t r) { return (r - 1) / TERMS_PER_WEIGHT_S
 ExchangeResult remez_exchange(const DenseGrid& grid) { return remez_exchange(grid, {}); }
 
 ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial) {
+    return remez_exchange(grid, initial, ErrorLanes::AUTO);
+}
+
+ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial, ErrorLanes lanes) {
     ExchangeResult out;
     const std::int32_t r = grid.r;
     const std::int32_t npoints = grid.npoints;
@@ -445,7 +355,7 @@ ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int3
     }
     initial_reference(grid, initial, ref.k);
 
-    ErrorEvaluator error(grid, ref, r + 1);
+    WeightedError error(grid, ref, lanes);
     double delta_prev = -1.0;
     std::int32_t iteration = 0;
     for (;;) {
@@ -458,8 +368,8 @@ ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int3
             out.warning = 1;
             break;
         }
-        error.iteration = iteration;
-        compute_deviation(grid, error.abscissa, ref, out.deviation, out.nu);
+        error.begin_iteration(iteration);
+        compute_deviation(grid, error, ref, out.deviation, out.nu);
         if (static_cast<double>(out.deviation) < delta_prev) {
             out.stop = ExchangeStop::FALLING_DEVIATION;
             out.warning = 1;

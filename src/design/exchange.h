@@ -25,6 +25,10 @@ enum class ExchangeStop : std::int32_t {
     ITERATION_LIMIT,    // MAX_ITERATIONS iterations done
 };
 
+// How many grid points' errors the search computes side by side: four where
+// the processor has AVX2 (AUTO), or two. The results are the same bits.
+enum class ErrorLanes : std::int32_t { AUTO, TWO, FOUR };
+
 // Interpolation data of one iteration, indexed from 1.
 struct ReferenceSet {
     std::vector<std::int32_t> k;  // grid indices k(1..r+1), working slot k(r+2)
@@ -67,5 +71,6 @@ ExchangeResult remez_exchange(const DenseGrid& grid);
 // when it is strictly increasing within the grid; otherwise from the usual
 // evenly spread one.
 ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial);
+ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial, ErrorLanes lanes);
 
 }  // namespace pmfir

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/single_math.h"
+
 namespace pmfir {
 
 std::int32_t design_band_count(const FilterSpec& spec) {
@@ -107,11 +109,11 @@ DenseGrid build_at_density(const FilterSpec& spec, std::int32_t density) {
             const double fd = g.f[i];
             float c;
             if (g.symmetry_case == 2) {
-                c = static_cast<float>(std::cos(g.pi * fd));
+                c = rounded_cos(g.pi * fd);
             } else if (g.symmetry_case == 3) {
-                c = static_cast<float>(std::sin(g.two_pi * fd));
+                c = rounded_sin(g.two_pi * fd);
             } else {
-                c = static_cast<float>(std::sin(g.pi * fd));
+                c = rounded_sin(g.pi * fd);
             }
             g.D[i] = g.D[i] / c;
             g.W[i] = g.W[i] * c;

@@ -1,5 +1,13 @@
 #include "design/single_math.h"
 
+#include <cstdint>
+#include <cstring>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define PMFIR_FOUR_LANES 1
+#endif
+
 namespace pmfir {
 
 namespace {
@@ -8,7 +16,186 @@ namespace {
 constexpr float HALF_PI_SINGLE = 1.570796f;
 constexpr float PI_SINGLE = 3.141593f;
 
+// The reduction a = k*pi/2 + r, |r| <= pi/4 (about): pi/2 in three parts, the
+// first two of 33 bits so that their products with k are exact.
+constexpr double TWO_OVER_PI = 0x1.45f306dc9c883p-1;
+constexpr double HALF_PI_1 = 0x1.921fb544p+0;
+constexpr double HALF_PI_2 = 0x1.0b4611a6p-34;
+constexpr double HALF_PI_3 = 0x1.3198a2e037073p-69;
+// Adding and subtracting this rounds a double below 2^51 to an integer, which
+// the low bits of the sum then hold.
+constexpr double ROUNDING_SHIFT = 0x1.8p52;
+// Arguments the reduction serves; beyond, the double-precision function.
+constexpr double REDUCTION_LIMIT = 1024.0;
+// Results this small go to the double-precision function, where the
+// reduction's relative error is not known to be small enough.
+constexpr double SMALLEST_RESULT = 0x1p-30;
+// A double's 29 low bits are those rounding to single drops; the polynomial
+// value decides the rounding when they are further than MIDPOINT_MARGIN units
+// from the midpoint pattern. Its error is a few tens of units at most, the
+// double-precision function's below one.
+constexpr std::uint64_t DROPPED_BITS = (std::uint64_t{1} << 29) - 1;
+constexpr std::uint64_t MIDPOINT_BITS = std::uint64_t{1} << 28;
+constexpr std::uint64_t MIDPOINT_MARGIN = std::uint64_t{1} << 12;
+
+// Taylor coefficients of (sin(r) - r) / r^3 and (cos(r) - 1) / r^2 in powers
+// of z = r*r, to z^6: on |r| <= pi/4 the terms left out are below 2^-50 of
+// the value.
+constexpr double S0 = -0x1.5555555555555p-3;
+constexpr double S1 = 0x1.1111111111111p-7;
+constexpr double S2 = -0x1.a01a01a01a01ap-13;
+constexpr double S3 = 0x1.71de3a556c734p-19;
+constexpr double S4 = -0x1.ae64567f544e4p-26;
+constexpr double S5 = 0x1.6124613a86d09p-33;
+constexpr double S6 = -0x1.ae7f3e733b81fp-41;
+constexpr double C0 = -0x1.0000000000000p-1;
+constexpr double C1 = 0x1.5555555555555p-5;
+constexpr double C2 = -0x1.6c16c16c16c17p-10;
+constexpr double C3 = 0x1.a01a01a01a01ap-16;
+constexpr double C4 = -0x1.27e4fb7789f5cp-22;
+constexpr double C5 = 0x1.1eed8eff8d898p-29;
+constexpr double C6 = -0x1.93974a8c07c9dp-37;
+
+// c0 + c1 z + ... + c6 z^6 in pairs (Estrin's scheme), which keeps the chain
+// of dependent operations short; w = z*z, w2 = w*w.
+template <typename T>
+T polynomial(T z, T w, T w2, T c0, T c1, T c2, T c3, T c4, T c5, T c6) {
+    const T low = (c0 + c1 * z) + (c2 + c3 * z) * w;
+    const T high = (c4 + c5 * z) + c6 * w;
+    return low + high * w2;
+}
+
+// The quadrant offset that turns the cosine into the sine:
+// sin(a) = cos(a - pi/2).
+constexpr std::int64_t SINE_QUADRANT = 3;
+
+// cos(a) (quadrant offset 0) or sin(a) (SINE_QUADRANT) for |a| <=
+// REDUCTION_LIMIT, to a few tens of units of the last place.
+double near_cos_sin(double a, std::int64_t offset) {
+    const double shifted = a * TWO_OVER_PI + ROUNDING_SHIFT;
+    const double k = shifted - ROUNDING_SHIFT;
+    const double r = ((a - k * HALF_PI_1) - k * HALF_PI_2) - k * HALF_PI_3;
+    const double z = r * r;
+    std::int64_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    const std::int64_t quadrant = (bits + offset) & 3;
+    const double w = z * z;
+    const double w2 = w * w;
+    double p;
+    if (quadrant % 2 == 0) {
+        p = 1.0 + z * polynomial(z, w, w2, C0, C1, C2, C3, C4, C5, C6);
+    } else {
+        p = r + r * z * polynomial(z, w, w2, S0, S1, S2, S3, S4, S5, S6);
+    }
+    // cos(r + k*pi/2) for k = 0, 1, 2, 3: cos r, -sin r, -cos r, sin r.
+    return (quadrant == 1 || quadrant == 2) ? -p : p;
+}
+
+// Whether v rounds to single as any value within the margin of it does.
+bool rounding_certain(double v) {
+    if (!(std::fabs(v) >= SMALLEST_RESULT)) return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint64_t dropped = bits & DROPPED_BITS;
+    const std::uint64_t distance = dropped > MIDPOINT_BITS ? dropped - MIDPOINT_BITS : MIDPOINT_BITS - dropped;
+    return distance > MIDPOINT_MARGIN;
+}
+
+float rounded(double a, std::int64_t offset) {
+    if (std::fabs(a) <= REDUCTION_LIMIT) {
+        const double v = near_cos_sin(a, offset);
+        if (rounding_certain(v)) return static_cast<float>(v);
+    }
+    return static_cast<float>(offset == 0 ? std::cos(a) : std::sin(a));
+}
+
+#if defined(PMFIR_FOUR_LANES)
+// polynomial() in the four lanes of an AVX2 register.
+__attribute__((target("avx2"), always_inline)) inline __m256d polynomial4(__m256d z, __m256d w, __m256d w2, double c0,
+                                                                          double c1, double c2, double c3, double c4,
+                                                                          double c5, double c6) {
+    const __m256d t01 = _mm256_add_pd(_mm256_set1_pd(c0), _mm256_mul_pd(_mm256_set1_pd(c1), z));
+    const __m256d t23 = _mm256_add_pd(_mm256_set1_pd(c2), _mm256_mul_pd(_mm256_set1_pd(c3), z));
+    const __m256d t45 = _mm256_add_pd(_mm256_set1_pd(c4), _mm256_mul_pd(_mm256_set1_pd(c5), z));
+    const __m256d low = _mm256_add_pd(t01, _mm256_mul_pd(t23, w));
+    const __m256d high = _mm256_add_pd(t45, _mm256_mul_pd(_mm256_set1_pd(c6), w));
+    return _mm256_add_pd(low, _mm256_mul_pd(high, w2));
+}
+
+// near_cos_sin and rounding_certain in the four lanes of an AVX2 register,
+// with separate products and sums (no fused multiply-add); lanes whose
+// rounding is not certain, or whose argument is out of range, are left to
+// rounded().
+__attribute__((target("avx2"), always_inline)) inline void rounded_four(const float* x, float* out,
+                                                                         std::int64_t offset) {
+    const __m256d a = _mm256_cvtps_pd(_mm_loadu_ps(x));
+    const __m256d shifted = _mm256_add_pd(_mm256_mul_pd(a, _mm256_set1_pd(TWO_OVER_PI)), _mm256_set1_pd(ROUNDING_SHIFT));
+    const __m256d k = _mm256_sub_pd(shifted, _mm256_set1_pd(ROUNDING_SHIFT));
+    __m256d r = _mm256_sub_pd(a, _mm256_mul_pd(k, _mm256_set1_pd(HALF_PI_1)));
+    r = _mm256_sub_pd(r, _mm256_mul_pd(k, _mm256_set1_pd(HALF_PI_2)));
+    r = _mm256_sub_pd(r, _mm256_mul_pd(k, _mm256_set1_pd(HALF_PI_3)));
+    const __m256d z = _mm256_mul_pd(r, r);
+    const __m256d w = _mm256_mul_pd(z, z);
+    const __m256d w2 = _mm256_mul_pd(w, w);
+    const __m256d c = _mm256_add_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(z, polynomial4(z, w, w2, C0, C1, C2, C3, C4, C5, C6)));
+    const __m256d s = _mm256_add_pd(r, _mm256_mul_pd(_mm256_mul_pd(r, z), polynomial4(z, w, w2, S0, S1, S2, S3, S4, S5, S6)));
+
+    const __m256i quadrant =
+        _mm256_and_si256(_mm256_add_epi64(_mm256_castpd_si256(shifted), _mm256_set1_epi64x(offset)),
+                         _mm256_set1_epi64x(3));
+    const __m256i odd = _mm256_cmpeq_epi64(_mm256_and_si256(quadrant, _mm256_set1_epi64x(1)), _mm256_set1_epi64x(1));
+    // Quadrants 1 and 2 negate: bit 1 of quadrant+1.
+    const __m256i negate = _mm256_slli_epi64(
+        _mm256_and_si256(_mm256_add_epi64(quadrant, _mm256_set1_epi64x(1)), _mm256_set1_epi64x(2)), 62);
+    const __m256d v =
+        _mm256_xor_pd(_mm256_blendv_pd(c, s, _mm256_castsi256_pd(odd)), _mm256_castsi256_pd(negate));
+
+    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
+    const __m256d in_range = _mm256_and_pd(
+        _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), a), _mm256_set1_pd(REDUCTION_LIMIT), _CMP_LE_OQ),
+        _mm256_cmp_pd(magnitude, _mm256_set1_pd(SMALLEST_RESULT), _CMP_GE_OQ));
+    const __m256i distance = _mm256_sub_epi64(
+        _mm256_and_si256(_mm256_castpd_si256(v), _mm256_set1_epi64x(static_cast<long long>(DROPPED_BITS))),
+        _mm256_set1_epi64x(static_cast<long long>(MIDPOINT_BITS)));
+    const auto margin = static_cast<long long>(MIDPOINT_MARGIN);
+    const __m256i clear = _mm256_or_si256(_mm256_cmpgt_epi64(distance, _mm256_set1_epi64x(margin)),
+                                          _mm256_cmpgt_epi64(_mm256_set1_epi64x(-margin), distance));
+    const int certain = _mm256_movemask_pd(_mm256_and_pd(in_range, _mm256_castsi256_pd(clear)));
+    _mm_storeu_ps(out, _mm256_cvtpd_ps(v));
+    if (certain != 0xF) {
+        for (int lane = 0; lane < 4; ++lane) {
+            if (!(certain & (1 << lane))) out[lane] = rounded(static_cast<double>(x[lane]), offset);
+        }
+    }
+}
+#endif
+
+#if defined(PMFIR_FOUR_LANES)
+// rounded_four over x(0..count-1) but the last count % 4; one loop, so that
+// the processor overlaps the groups of four.
+__attribute__((target("avx2"))) std::size_t rounded_fours(const float* x, float* out, std::size_t count,
+                                                          std::int64_t offset) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) rounded_four(x + i, out + i, offset);
+    return i;
+}
+#endif
+
+void rounded_many(const float* x, float* out, std::size_t count, std::int64_t offset) {
+    std::size_t i = 0;
+#if defined(PMFIR_FOUR_LANES)
+    if (__builtin_cpu_supports("avx2")) i = rounded_fours(x, out, count, offset);
+#endif
+    for (; i < count; ++i) out[i] = rounded(static_cast<double>(x[i]), offset);
+}
+
 }  // namespace
+
+float rounded_cos(double a) { return rounded(a, 0); }
+float rounded_sin(double a) { return rounded(a, SINE_QUADRANT); }
+
+void single_cos_many(const float* x, float* out, std::size_t count) { rounded_many(x, out, count, 0); }
+void single_sin_many(const float* x, float* out, std::size_t count) { rounded_many(x, out, count, SINE_QUADRANT); }
 
 float arc_cosine(float x) {
     if (x == 0.0f) return HALF_PI_SINGLE;

@@ -6,16 +6,32 @@
 // error of the double function from a midpoint between two singles (too rare
 // to meet). The platform's own single-precision functions round differently
 // from one C library to the next; these give the same bits everywhere.
+//
+// The cosine and sine are computed faster than by the double-precision
+// functions, with the same result: a polynomial close to double precision
+// gives the value, and wherever it lies too near a midpoint between two
+// singles for its rounding to be certain, the double-precision function
+// decides.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 namespace pmfir {
 
-inline float single_cos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
-inline float single_sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+// cos(a) and sin(a) in double precision rounded once to single.
+float rounded_cos(double a);
+float rounded_sin(double a);
+
+inline float single_cos(float x) { return rounded_cos(static_cast<double>(x)); }
+inline float single_sin(float x) { return rounded_sin(static_cast<double>(x)); }
 inline float single_atan(float x) { return static_cast<float>(std::atan(static_cast<double>(x))); }
 inline float single_log10(float x) { return static_cast<float>(std::log10(static_cast<double>(x))); }
+
+// single_cos or single_sin of x(0..count-1) into out, several at a time
+// (four where the processor has AVX2).
+void single_cos_many(const float* x, float* out, std::size_t count);
+void single_sin_many(const float* x, float* out, std::size_t count);
 
 // The arc cosine in single precision, from the arc tangent: for x > 0
 // atan(sqrt(1 - x*x) / x), pi/2 at 0, and shifted by pi for negative x, with

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <ios>
 #include <ostream>
 #include <string>
@@ -196,6 +197,45 @@ const Case CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(AgainstMpfr, SingleMath, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The fast cosine and sine against their definition, the double-precision
+// function rounded once, on many more arguments than MPFR could check: the
+// singles of the response and the doubles of the grid's conversion factors.
+TEST(FastCosineAndSine, EqualTheDoubleFunctionRoundedOnce) {
+    Seeded g{9};
+    std::int64_t wrong = 0;
+    const double pi = 4.0 * std::atan(1.0);
+    for (std::size_t i = 0; i < 8 * RANDOM_ARGUMENTS; ++i) {
+        const float f = 0.5f * g.unit();
+        const float x = i % 2 == 0 ? 210.0f * (g.unit() - 0.5f) : from_bits(static_cast<std::uint32_t>(g.next()));
+        for (const double a : {static_cast<double>(x), 2.0 * pi * f, pi * f}) {
+            wrong += !same(rounded_cos(a), static_cast<float>(std::cos(a)));
+            wrong += !same(rounded_sin(a), static_cast<float>(std::sin(a)));
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Many at a time, each lane as one at a time, for every count and alignment.
+TEST(FastCosineAndSine, ManyAtATimeEqualOneAtATime) {
+    std::vector<float> x = uniform(10, -210.0f, 210.0f);
+    x.resize(4096);
+    const float specials[] = {0.0f, -0.0f, 1e-40f, 2000.0f, -1e30f, std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(), 1.5707964f, 3.1415927f};
+    for (std::size_t i = 0; i < sizeof specials / sizeof specials[0]; ++i) x[7 * i + 3] = specials[i];
+    std::vector<float> cosines(x.size());
+    std::vector<float> sines(x.size());
+    for (std::size_t offset : {0, 1, 3}) {
+        for (std::size_t count : {0, 1, 3, 4, 5, 8, 1000, 4093}) {
+            single_cos_many(x.data() + offset, cosines.data(), count);
+            single_sin_many(x.data() + offset, sines.data(), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                ASSERT_TRUE(same(cosines[i], single_cos(x[offset + i]))) << x[offset + i];
+                ASSERT_TRUE(same(sines[i], single_sin(x[offset + i]))) << x[offset + i];
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace pmfir

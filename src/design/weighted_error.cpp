@@ -1,0 +1,122 @@
+#include "design/weighted_error.h"
+
+#include "design/lanes.h"
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define PMFIR_FOUR_LANES 1
+#endif
+
+namespace pmfir {
+
+namespace {
+
+// The barycentric sums at one abscissa: numerator over denominator.
+double interpolate_one(const ReferenceSet& ref, std::int32_t n, double xi) {
+    const double* gamma = ref.gamma.data();
+    const double* x = ref.x.data();
+    const double* y = ref.y.data();
+    double numerator = 0.0;
+    double denominator = 0.0;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const double t = gamma[i] / (xi - x[i]);
+        numerator += t * y[i];
+        denominator += t;
+    }
+    return numerator / denominator;
+}
+
+// The same at two abscissae side by side.
+void interpolate_two(const ReferenceSet& ref, std::int32_t n, const double* xi, double* out) {
+    const double* gamma = ref.gamma.data();
+    const double* x = ref.x.data();
+    const double* y = ref.y.data();
+#if defined(PMFIR_VECTOR_LANES)
+    const Pair at = {xi[0], xi[1]};
+    Pair numerator = {0.0, 0.0};
+    Pair denominator = {0.0, 0.0};
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const Pair t = gamma[i] / (at - x[i]);
+        numerator += t * y[i];
+        denominator += t;
+    }
+    const Pair interpolated = numerator / denominator;
+    out[0] = interpolated[0];
+    out[1] = interpolated[1];
+#else
+    out[0] = interpolate_one(ref, n, xi[0]);
+    out[1] = interpolate_one(ref, n, xi[1]);
+#endif
+}
+
+#if defined(PMFIR_FOUR_LANES)
+// The same at four abscissae, in the four lanes of an AVX2 register: the
+// subtraction, division, product and sums of every lane are those of
+// interpolate_one, as separate instructions (no fused multiply-add).
+__attribute__((target("avx2"))) void interpolate_four(const ReferenceSet& ref, std::int32_t n, const double* xi,
+                                                      double* out) {
+    const double* gamma = ref.gamma.data();
+    const double* x = ref.x.data();
+    const double* y = ref.y.data();
+    const __m256d at = _mm256_loadu_pd(xi);
+    __m256d numerator = _mm256_setzero_pd();
+    __m256d denominator = _mm256_setzero_pd();
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const __m256d t = _mm256_div_pd(_mm256_set1_pd(gamma[i]), _mm256_sub_pd(at, _mm256_set1_pd(x[i])));
+        numerator = _mm256_add_pd(numerator, _mm256_mul_pd(t, _mm256_set1_pd(y[i])));
+        denominator = _mm256_add_pd(denominator, t);
+    }
+    _mm256_storeu_pd(out, _mm256_div_pd(numerator, denominator));
+}
+#endif
+
+}  // namespace
+
+bool four_lanes_available() {
+#if defined(PMFIR_FOUR_LANES)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+WeightedError::WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLanes width)
+    : grid(g), ref(r), n(g.r + 1) {
+    const bool four = width == ErrorLanes::FOUR || (width == ErrorLanes::AUTO && four_lanes_available());
+    lanes = four && four_lanes_available() ? 4 : 2;
+    const auto points = static_cast<std::size_t>(g.npoints) + 2;
+    abscissa.assign(points, 0.0);
+    have_abscissa.assign(points, 0);
+    value.assign(points, 0.0f);
+    stamp.assign(points, 0);
+}
+
+void WeightedError::evaluate(std::int32_t l, const Lookahead& ahead) {
+    // The point asked for, and in the other lanes the points of the
+    // lookahead not yet known (l again where there is none).
+    std::int32_t points[4] = {l, l, l, l};
+    for (std::int32_t v = 1; v < lanes; ++v) {
+        const std::int32_t p = ahead[static_cast<std::size_t>(v - 1)];
+        if (p >= 1 && p <= grid.npoints && stamp[p] != iteration) points[v] = p;
+    }
+    double xi[4];
+    for (std::int32_t v = 0; v < lanes; ++v) xi[v] = abscissa_of(points[v]);
+    double interpolated[4];
+#if defined(PMFIR_FOUR_LANES)
+    if (lanes == 4) {
+        interpolate_four(ref, n, xi, interpolated);
+    } else
+#endif
+    if (points[1] != l) {
+        interpolate_two(ref, n, xi, interpolated);
+    } else {
+        interpolated[0] = interpolated[1] = interpolate_one(ref, n, xi[0]);
+    }
+    for (std::int32_t v = 0; v < lanes; ++v) {
+        const std::int32_t p = points[v];
+        value[p] = (static_cast<float>(interpolated[v]) - grid.D[p]) * grid.W[p];
+        stamp[p] = iteration;
+    }
+}
+
+}  // namespace pmfir

@@ -1,0 +1,66 @@
+// The weighted error of an exchange iteration's polynomial at grid points,
+// E(l) = (P(l) - D(l)) * W(l), for the exchange's search. Each grid point's
+// abscissa is computed once per design, when it is first needed, and each
+// point's error at most once per iteration (the search visits some points
+// more than once). Where the search is about to need further points, their
+// errors are computed side by side with the one asked for: two at a time, or
+// four where the processor has the wider vector unit (AVX2). Each lane is
+// still the same sum in the same order, with no fused multiply-add, so the
+// values do not depend on how the points were grouped.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "design/exchange.h"
+#include "design/grid.h"
+
+namespace pmfir {
+
+// Up to three points the search will likely ask for after the current one,
+// the likeliest first; 0 for none.
+using Lookahead = std::array<std::int32_t, 3>;
+
+struct WeightedError {
+    const DenseGrid& grid;
+    const ReferenceSet& ref;
+    std::int32_t n;       // reference size r+1
+    std::int32_t lanes;   // points computed together: 2 or 4
+    std::int32_t iteration = 0;
+    std::vector<double> abscissa;        // cos(2*pi*f(l)), where have_abscissa(l)
+    std::vector<unsigned char> have_abscissa;
+    std::vector<float> value;            // E(l) of the iteration stamp(l)
+    std::vector<std::int32_t> stamp;
+
+    // Sized for the grid; width chooses the lanes (AUTO: four where the
+    // processor has AVX2).
+    WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLanes width);
+
+    // Starts an iteration: the polynomial is the one ref now holds.
+    void begin_iteration(std::int32_t number) { iteration = number; }
+
+    // cos(2*pi*f(l)) in double precision.
+    double abscissa_of(std::int32_t l) {
+        if (!have_abscissa[l]) {
+            abscissa[l] = std::cos(grid.two_pi * static_cast<double>(grid.f[l]));
+            have_abscissa[l] = 1;
+        }
+        return abscissa[l];
+    }
+
+    // E(l); ahead() gives the points the search will likely ask for next.
+    template <typename Ahead>
+    float operator()(std::int32_t l, Ahead ahead) {
+        if (stamp[l] != iteration) evaluate(l, ahead());
+        return value[l];
+    }
+
+    void evaluate(std::int32_t l, const Lookahead& ahead);
+};
+
+// Whether the processor can compute four errors at a time.
+bool four_lanes_available();
+
+}  // namespace pmfir
