@@ -86,7 +86,7 @@ WeightedError::WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLan
     lanes = four && four_lanes_available() ? 4 : 2;
     const auto points = static_cast<std::size_t>(g.npoints) + 2;
     abscissa.assign(points, 0.0);
-    have_abscissa.assign(points, 0);
+    for (std::int32_t j = 1; j <= g.npoints; ++j) abscissa[j] = std::cos(g.two_pi * static_cast<double>(g.f[j]));
     value.assign(points, 0.0f);
     stamp.assign(points, 0);
 }

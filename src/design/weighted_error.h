@@ -1,12 +1,12 @@
 // The weighted error of an exchange iteration's polynomial at grid points,
 // E(l) = (P(l) - D(l)) * W(l), for the exchange's search. Each grid point's
-// abscissa is computed once per design, when it is first needed, and each
-// point's error at most once per iteration (the search visits some points
-// more than once). Where the search is about to need further points, their
-// errors are computed side by side with the one asked for: two at a time, or
-// four where the processor has the wider vector unit (AVX2). Each lane is
-// still the same sum in the same order, with no fused multiply-add, so the
-// values do not depend on how the points were grouped.
+// abscissa is computed once per design and each point's error at most once
+// per iteration (the search visits some points more than once). Where the
+// search is about to need further points, their errors are computed side by
+// side with the one asked for: two at a time, or four where the processor has
+// the wider vector unit (AVX2). Each lane is still the same sum in the same
+// order, with no fused multiply-add, so the values do not depend on how the
+// points were grouped.
 #pragma once
 
 #include <array>
@@ -29,8 +29,7 @@ struct WeightedError {
     std::int32_t n;       // reference size r+1
     std::int32_t lanes;   // points computed together: 2 or 4
     std::int32_t iteration = 0;
-    std::vector<double> abscissa;        // cos(2*pi*f(l)), where have_abscissa(l)
-    std::vector<unsigned char> have_abscissa;
+    std::vector<double> abscissa;        // cos(2*pi*f(l)), l = 1..npoints
     std::vector<float> value;            // E(l) of the iteration stamp(l)
     std::vector<std::int32_t> stamp;
 
@@ -42,13 +41,7 @@ struct WeightedError {
     void begin_iteration(std::int32_t number) { iteration = number; }
 
     // cos(2*pi*f(l)) in double precision.
-    double abscissa_of(std::int32_t l) {
-        if (!have_abscissa[l]) {
-            abscissa[l] = std::cos(grid.two_pi * static_cast<double>(grid.f[l]));
-            have_abscissa[l] = 1;
-        }
-        return abscissa[l];
-    }
+    double abscissa_of(std::int32_t l) const { return abscissa[l]; }
 
     // E(l); ahead() gives the points the search will likely ask for next.
     template <typename Ahead>

@@ -203,3 +203,41 @@ TEST(RemezExchange, FallingDeviationStopsAtOnceAndStillYieldsCoefficients) {
 
 }  // namespace
 }  // namespace pmfir
+
+namespace pmfir {
+namespace {
+
+// The errors computed two or four at a time are the same bits, so the
+// exchange ends in the same place with the same data either way.
+TEST(RemezExchange, TwoAndFourLanesGiveTheSameBits) {
+    const FilterSpec specs[] = {
+        test::make_spec(LOWPASS, 1.0f, {0, 0.2f, 0.25f, 0.5f}, {1, 0}, {0.01f, 0.001f}),
+        test::make_spec(BANDSTOP, 10.0f, {0, 1, 2, 3, 4, 5}, {1, 0, 1}, {0.01f, 0.001f, 0.01f}),
+        test::make_spec(MULTIBAND, 10.0f, {0.5f, 1.5f, 2, 3}, {1, 0}, {0.01f, 0.001f}),
+        test::make_spec(DIFFERENTIATOR, 10.0f, {0, 4}, {1}, {0.01f}),
+        test::make_spec(HILBERT_TRANSFORMER, 10.0f, {0.5f, 4.5f}, {1}, {0.01f}),
+    };
+    for (const FilterSpec& base : specs) {
+        for (std::int32_t n = LENGTH_MIN; n <= LENGTH_MAX; n += 7) {
+            FilterSpec spec = base;
+            spec.length = n;
+            normalise_edges(spec);
+            const DenseGrid g = build_dense_grid(spec);
+            const ExchangeResult two = remez_exchange(g, {}, ErrorLanes::TWO);
+            const ExchangeResult four = remez_exchange(g, {}, ErrorLanes::FOUR);
+            SCOPED_TRACE(testing::Message() << "type " << spec.type << " length " << n);
+            EXPECT_EQ(two.stop, four.stop);
+            EXPECT_EQ(two.iterations, four.iterations);
+            EXPECT_EQ(bits(two.deviation), bits(four.deviation));
+            EXPECT_EQ(two.ref.k, four.ref.k);
+            for (std::size_t i = 0; i < two.ref.x.size(); ++i) {
+                EXPECT_EQ(bits(two.ref.x[i]), bits(four.ref.x[i]));
+                EXPECT_EQ(bits(two.ref.gamma[i]), bits(four.ref.gamma[i]));
+                EXPECT_EQ(bits(two.ref.y[i]), bits(four.ref.y[i]));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pmfir
