@@ -190,7 +190,7 @@ struct Search {
     // The points after l in direction step that are short of limit.
     static Lookahead onward(std::int32_t l, std::int32_t step, std::int32_t limit) {
         Lookahead ahead{};
-        for (std::int32_t v = 0; v < 3; ++v) {
+        for (std::int32_t v = 0; v < MAX_LANES - 1; ++v) {
             const std::int32_t p = l + (v + 1) * step;
             ahead[static_cast<std::size_t>(v)] = inside(p, step, limit) ? p : 0;
         }
@@ -216,15 +216,18 @@ struct Search {
 
 // The points the search will likely ask for after the first probe of
 // reference point i, just above it: the one just below it, then the probes
-// of the next reference point.
-Lookahead after_first_probe(const Search& s, std::int32_t i, std::int32_t lim_hi) {
+// of the next reference points (not moved yet), each strictly between its
+// neighbours.
+Lookahead after_first_probe(const Search& s, std::int32_t i) {
     const auto& k = s.k;
-    const std::int32_t below = k[i] - 1 > s.lim_lo ? k[i] - 1 : 0;
-    if (static_cast<std::size_t>(i) + 2 >= k.size()) return {below, 0, 0};  // the last point
-    const std::int32_t next = lim_hi;  // k(i+1), not moved yet
-    const std::int32_t next_up = next + 1 < k[i + 2] ? next + 1 : 0;
-    const std::int32_t next_down = next - 1 > k[i] + 1 ? next - 1 : 0;
-    return {below, next_up, next_down};
+    const auto last = static_cast<std::int32_t>(k.size()) - 2;  // r+1
+    Lookahead ahead{};
+    ahead[0] = k[i] - 1 > s.lim_lo ? k[i] - 1 : 0;
+    for (std::int32_t m = i + 1, v = 1; m <= last && v + 1 < MAX_LANES; ++m, v += 2) {
+        ahead[static_cast<std::size_t>(v)] = k[m] + 1 < k[m + 1] ? k[m] + 1 : 0;
+        ahead[static_cast<std::size_t>(v + 1)] = k[m] - 1 > k[m - 1] + 1 ? k[m] - 1 : 0;
+    }
+    return ahead;
 }
 
 // Follows reference point i, whose interval ends below lim_hi, to the peak of
@@ -233,7 +236,7 @@ Lookahead after_first_probe(const Search& s, std::int32_t i, std::int32_t lim_hi
 void follow_reference_point(Search& s, std::int32_t i, std::int32_t lim_hi) {
     auto& k = s.k;
     std::int32_t l = k[i] + 1;
-    if (l < lim_hi && s.beats(l, [&] { return after_first_probe(s, i, lim_hi); })) {
+    if (l < lim_hi && s.beats(l, [&] { return after_first_probe(s, i); })) {
         k[i] = s.lim_lo = s.climb(l, 1, lim_hi);
         ++s.changes;
         return;

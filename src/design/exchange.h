@@ -25,9 +25,10 @@ enum class ExchangeStop : std::int32_t {
     ITERATION_LIMIT,    // MAX_ITERATIONS iterations done
 };
 
-// How many grid points' errors the search computes side by side: four where
-// the processor has AVX2 (AUTO), or two. The results are the same bits.
-enum class ErrorLanes : std::int32_t { AUTO, TWO, FOUR };
+// How many grid points' errors the search computes side by side: four or
+// eight where the processor has AVX2 (AUTO), or two. The results are the
+// same bits.
+enum class ErrorLanes : std::int32_t { AUTO, TWO, FOUR, EIGHT };
 
 // Interpolation data of one iteration, indexed from 1.
 struct ReferenceSet {

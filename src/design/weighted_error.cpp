@@ -68,6 +68,33 @@ __attribute__((target("avx2"))) void interpolate_four(const ReferenceSet& ref, s
     }
     _mm256_storeu_pd(out, _mm256_div_pd(numerator, denominator));
 }
+
+// The same at eight abscissae, in two registers side by side.
+__attribute__((target("avx2"))) void interpolate_eight(const ReferenceSet& ref, std::int32_t n, const double* xi,
+                                                       double* out) {
+    const double* gamma = ref.gamma.data();
+    const double* x = ref.x.data();
+    const double* y = ref.y.data();
+    const __m256d at0 = _mm256_loadu_pd(xi);
+    const __m256d at1 = _mm256_loadu_pd(xi + 4);
+    __m256d numerator0 = _mm256_setzero_pd();
+    __m256d numerator1 = _mm256_setzero_pd();
+    __m256d denominator0 = _mm256_setzero_pd();
+    __m256d denominator1 = _mm256_setzero_pd();
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const __m256d g = _mm256_set1_pd(gamma[i]);
+        const __m256d xr = _mm256_set1_pd(x[i]);
+        const __m256d yr = _mm256_set1_pd(y[i]);
+        const __m256d t0 = _mm256_div_pd(g, _mm256_sub_pd(at0, xr));
+        const __m256d t1 = _mm256_div_pd(g, _mm256_sub_pd(at1, xr));
+        numerator0 = _mm256_add_pd(numerator0, _mm256_mul_pd(t0, yr));
+        numerator1 = _mm256_add_pd(numerator1, _mm256_mul_pd(t1, yr));
+        denominator0 = _mm256_add_pd(denominator0, t0);
+        denominator1 = _mm256_add_pd(denominator1, t1);
+    }
+    _mm256_storeu_pd(out, _mm256_div_pd(numerator0, denominator0));
+    _mm256_storeu_pd(out + 4, _mm256_div_pd(numerator1, denominator1));
+}
 #endif
 
 }  // namespace
@@ -82,8 +109,12 @@ bool four_lanes_available() {
 
 WeightedError::WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLanes width)
     : grid(g), ref(r), n(g.r + 1) {
-    const bool four = width == ErrorLanes::FOUR || (width == ErrorLanes::AUTO && four_lanes_available());
-    lanes = four && four_lanes_available() ? 4 : 2;
+    lanes = 2;
+    if (four_lanes_available()) {
+        if (width == ErrorLanes::FOUR) lanes = 4;
+        if (width == ErrorLanes::EIGHT) lanes = 8;
+        if (width == ErrorLanes::AUTO) lanes = n <= EIGHT_LANE_REFERENCE ? 8 : 4;
+    }
     const auto points = static_cast<std::size_t>(g.npoints) + 2;
     abscissa.assign(points, 0.0);
     for (std::int32_t j = 1; j <= g.npoints; ++j) abscissa[j] = std::cos(g.two_pi * static_cast<double>(g.f[j]));
@@ -94,16 +125,18 @@ WeightedError::WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLan
 void WeightedError::evaluate(std::int32_t l, const Lookahead& ahead) {
     // The point asked for, and in the other lanes the points of the
     // lookahead not yet known (l again where there is none).
-    std::int32_t points[4] = {l, l, l, l};
+    std::int32_t points[MAX_LANES] = {l, l, l, l, l, l, l, l};
     for (std::int32_t v = 1; v < lanes; ++v) {
         const std::int32_t p = ahead[static_cast<std::size_t>(v - 1)];
         if (p >= 1 && p <= grid.npoints && stamp[p] != iteration) points[v] = p;
     }
-    double xi[4];
+    double xi[MAX_LANES];
     for (std::int32_t v = 0; v < lanes; ++v) xi[v] = abscissa_of(points[v]);
-    double interpolated[4];
+    double interpolated[MAX_LANES];
 #if defined(PMFIR_FOUR_LANES)
-    if (lanes == 4) {
+    if (lanes == 8) {
+        interpolate_eight(ref, n, xi, interpolated);
+    } else if (lanes == 4) {
         interpolate_four(ref, n, xi, interpolated);
     } else
 #endif

@@ -3,10 +3,10 @@
 // abscissa is computed once per design and each point's error at most once
 // per iteration (the search visits some points more than once). Where the
 // search is about to need further points, their errors are computed side by
-// side with the one asked for: two at a time, or four where the processor has
-// the wider vector unit (AVX2). Each lane is still the same sum in the same
-// order, with no fused multiply-add, so the values do not depend on how the
-// points were grouped.
+// side with the one asked for: two at a time, or four or eight where the
+// processor has the wider vector unit (AVX2). Each lane is still the same
+// sum in the same order, with no fused multiply-add, so the values do not
+// depend on how the points were grouped.
 #pragma once
 
 #include <array>
@@ -19,22 +19,25 @@
 
 namespace pmfir {
 
-// Up to three points the search will likely ask for after the current one,
+// Up to seven points the search will likely ask for after the current one,
 // the likeliest first; 0 for none.
-using Lookahead = std::array<std::int32_t, 3>;
+constexpr std::int32_t MAX_LANES = 8;
+using Lookahead = std::array<std::int32_t, MAX_LANES - 1>;
 
 struct WeightedError {
     const DenseGrid& grid;
     const ReferenceSet& ref;
     std::int32_t n;       // reference size r+1
-    std::int32_t lanes;   // points computed together: 2 or 4
+    std::int32_t lanes;   // points computed together: 2, 4 or 8
     std::int32_t iteration = 0;
     std::vector<double> abscissa;        // cos(2*pi*f(l)), l = 1..npoints
     std::vector<float> value;            // E(l) of the iteration stamp(l)
     std::vector<std::int32_t> stamp;
 
-    // Sized for the grid; width chooses the lanes (AUTO: four where the
-    // processor has AVX2).
+    // Sized for the grid; width chooses the lanes (AUTO: with AVX2, eight
+    // for references of up to EIGHT_LANE_REFERENCE points, where the sums
+    // are short enough for the time to go into waiting for their results,
+    // four for longer ones; two without AVX2).
     WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLanes width);
 
     // Starts an iteration: the polynomial is the one ref now holds.
@@ -52,6 +55,8 @@ struct WeightedError {
 
     void evaluate(std::int32_t l, const Lookahead& ahead);
 };
+
+constexpr std::int32_t EIGHT_LANE_REFERENCE = 40;
 
 // Whether the processor can compute four errors at a time.
 bool four_lanes_available();

@@ -207,9 +207,9 @@ TEST(RemezExchange, FallingDeviationStopsAtOnceAndStillYieldsCoefficients) {
 namespace pmfir {
 namespace {
 
-// The errors computed two or four at a time are the same bits, so the
+// The errors computed two, four or eight at a time are the same bits, so the
 // exchange ends in the same place with the same data either way.
-TEST(RemezExchange, TwoAndFourLanesGiveTheSameBits) {
+TEST(RemezExchange, TwoFourAndEightLanesGiveTheSameBits) {
     const FilterSpec specs[] = {
         test::make_spec(LOWPASS, 1.0f, {0, 0.2f, 0.25f, 0.5f}, {1, 0}, {0.01f, 0.001f}),
         test::make_spec(BANDSTOP, 10.0f, {0, 1, 2, 3, 4, 5}, {1, 0, 1}, {0.01f, 0.001f, 0.01f}),
@@ -224,7 +224,8 @@ TEST(RemezExchange, TwoAndFourLanesGiveTheSameBits) {
             normalise_edges(spec);
             const DenseGrid g = build_dense_grid(spec);
             const ExchangeResult two = remez_exchange(g, {}, ErrorLanes::TWO);
-            const ExchangeResult four = remez_exchange(g, {}, ErrorLanes::FOUR);
+            for (const ErrorLanes lanes : {ErrorLanes::FOUR, ErrorLanes::EIGHT}) {
+            const ExchangeResult four = remez_exchange(g, {}, lanes);
             SCOPED_TRACE(testing::Message() << "type " << spec.type << " length " << n);
             EXPECT_EQ(two.stop, four.stop);
             EXPECT_EQ(two.iterations, four.iterations);
@@ -234,6 +235,7 @@ TEST(RemezExchange, TwoAndFourLanesGiveTheSameBits) {
                 EXPECT_EQ(bits(two.ref.x[i]), bits(four.ref.x[i]));
                 EXPECT_EQ(bits(two.ref.gamma[i]), bits(four.ref.gamma[i]));
                 EXPECT_EQ(bits(two.ref.y[i]), bits(four.ref.y[i]));
+            }
             }
         }
     }
