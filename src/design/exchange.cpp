@@ -6,6 +6,11 @@
 #include "design/lanes.h"
 #include "design/weighted_error.h"
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define PMFIR_FOUR_LANES 1
+#endif
+
 namespace pmfir {
 
 float barycentric_weight(const std::vector<double>& x, std::int32_t i, std::int32_t n, std::int32_t s) {
@@ -39,9 +44,61 @@ float lagrange_interpolate(const DenseGrid& grid, const ReferenceSet& ref, std::
 // product is formed in exactly the order barycentric_weight uses, the eight
 // products merely run side by side (in four register pairs, written out so
 // that they stay in registers).
+#if defined(PMFIR_FOUR_LANES)
+namespace {
+
+// Sixteen barycentric weights from i0 on, in four AVX2 registers, each
+// product formed in the order barycentric_weight uses (separate products, no
+// fused multiply-add).
+__attribute__((target("avx2"))) void barycentric_weights_sixteen(const std::vector<double>& x, std::int32_t n,
+                                                                 std::int32_t s, std::int32_t i0,
+                                                                 std::vector<double>& gamma) {
+    constexpr std::int32_t LANES = 16;
+    __m256d q[4];
+    __m256d d[4];
+    __m256d index[4];
+    for (std::int32_t r = 0; r < 4; ++r) {
+        q[r] = _mm256_loadu_pd(&x[static_cast<std::size_t>(i0 + 4 * r)]);
+        d[r] = _mm256_set1_pd(1.0);
+        const double first = static_cast<double>(i0 + 4 * r);
+        index[r] = _mm256_set_pd(first + 3.0, first + 2.0, first + 1.0, first);
+    }
+    const __m256d two = _mm256_set1_pd(2.0);
+    for (std::int32_t m = 1; m <= s; ++m) {
+        for (std::int32_t l = m; l <= n; l += s) {
+            const __m256d xl = _mm256_set1_pd(x[static_cast<std::size_t>(l)]);
+            __m256d e[4];
+            for (std::int32_t r = 0; r < 4; ++r) e[r] = _mm256_mul_pd(_mm256_mul_pd(two, d[r]), _mm256_sub_pd(q[r], xl));
+            if (l >= i0 && l < i0 + LANES) {
+                // The lane whose own point l is keeps its product.
+                const __m256d own = _mm256_set1_pd(static_cast<double>(l));
+                for (std::int32_t r = 0; r < 4; ++r) {
+                    d[r] = _mm256_blendv_pd(e[r], d[r], _mm256_cmp_pd(index[r], own, _CMP_EQ_OQ));
+                }
+            } else {
+                for (std::int32_t r = 0; r < 4; ++r) d[r] = e[r];
+            }
+        }
+    }
+    const __m256d one = _mm256_set1_pd(1.0);
+    for (std::int32_t r = 0; r < 4; ++r) {
+        double g[4];
+        _mm256_storeu_pd(g, _mm256_div_pd(one, d[r]));
+        for (std::int32_t v = 0; v < 4; ++v) gamma[static_cast<std::size_t>(i0 + 4 * r + v)] = static_cast<float>(g[v]);
+    }
+}
+
+}  // namespace
+#endif
+
 void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int32_t s,
                          std::vector<double>& gamma) {
     std::int32_t i0 = 1;
+#if defined(PMFIR_FOUR_LANES)
+    if (four_lanes_available()) {
+        for (; i0 + 15 <= n; i0 += 16) barycentric_weights_sixteen(x, n, s, i0, gamma);
+    }
+#endif
 #if defined(PMFIR_VECTOR_LANES)
     constexpr std::int32_t LANES = 8;
     for (; i0 + LANES - 1 <= n; i0 += LANES) {
