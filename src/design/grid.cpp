@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "design/single_math.h"
 
@@ -63,6 +64,25 @@ std::int32_t fill_bands(const FilterSpec& spec, DenseGrid& g, std::int32_t limit
     return j - 1;
 }
 
+// Cases 2, 3 and 4: D / Q(f) and W * Q(f) at every point, with Q(f) in
+// double precision rounded to single.
+void convert_for_case(DenseGrid& g) {
+    const auto count = static_cast<std::size_t>(std::max(g.npoints, 0));
+    std::vector<double> angle(count);
+    std::vector<float> q(count);
+    const double scale = g.symmetry_case == 3 ? g.two_pi : g.pi;
+    for (std::size_t i = 0; i < count; ++i) angle[i] = scale * static_cast<double>(g.f[i + 1]);
+    if (g.symmetry_case == 2) {
+        rounded_cos_many(angle.data(), q.data(), count);
+    } else {
+        rounded_sin_many(angle.data(), q.data(), count);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        g.D[i + 1] = g.D[i + 1] / q[i];
+        g.W[i + 1] = g.W[i + 1] * q[i];
+    }
+}
+
 DenseGrid build_at_density(const FilterSpec& spec, std::int32_t density) {
     DenseGrid g;
     g.two_pi = 8.0 * std::atan(1.0);
@@ -104,21 +124,7 @@ DenseGrid build_at_density(const FilterSpec& spec, std::int32_t density) {
         if (g.f[g.npoints] > 0.5f - g.delta) g.npoints -= 1;
     }
 
-    if (g.symmetry_case != 1) {
-        for (std::int32_t i = 1; i <= g.npoints; ++i) {
-            const double fd = g.f[i];
-            float c;
-            if (g.symmetry_case == 2) {
-                c = rounded_cos(g.pi * fd);
-            } else if (g.symmetry_case == 3) {
-                c = rounded_sin(g.two_pi * fd);
-            } else {
-                c = rounded_sin(g.pi * fd);
-            }
-            g.D[i] = g.D[i] / c;
-            g.W[i] = g.W[i] * c;
-        }
-    }
+    if (g.symmetry_case != 1) convert_for_case(g);
     return g;
 }
 

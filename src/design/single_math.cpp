@@ -123,13 +123,13 @@ __attribute__((target("avx2"), always_inline)) inline __m256d polynomial4(__m256
 }
 
 // near_cos_sin and rounding_certain in the four lanes of an AVX2 register,
-// with separate products and sums (no fused multiply-add); lanes whose
-// rounding is not certain, or whose argument is out of range, are left to
-// rounded().
-__attribute__((target("avx2"), always_inline)) inline void rounded_four(const float* x, float* out,
-                                                                         std::int64_t offset) {
-    const __m256d a = _mm256_cvtps_pd(_mm_loadu_ps(x));
-    const __m256d shifted = _mm256_add_pd(_mm256_mul_pd(a, _mm256_set1_pd(TWO_OVER_PI)), _mm256_set1_pd(ROUNDING_SHIFT));
+// with separate products and sums (no fused multiply-add): the four values
+// rounded to single into out, and a mask of the lanes whose rounding is
+// certain (the others, and those whose argument is out of range, are left to
+// rounded()).
+__attribute__((target("avx2"), always_inline)) inline int rounded_four(__m256d a, float* out, std::int64_t offset) {
+    const __m256d shifted =
+        _mm256_add_pd(_mm256_mul_pd(a, _mm256_set1_pd(TWO_OVER_PI)), _mm256_set1_pd(ROUNDING_SHIFT));
     const __m256d k = _mm256_sub_pd(shifted, _mm256_set1_pd(ROUNDING_SHIFT));
     __m256d r = _mm256_sub_pd(a, _mm256_mul_pd(k, _mm256_set1_pd(HALF_PI_1)));
     r = _mm256_sub_pd(r, _mm256_mul_pd(k, _mm256_set1_pd(HALF_PI_2)));
@@ -137,18 +137,20 @@ __attribute__((target("avx2"), always_inline)) inline void rounded_four(const fl
     const __m256d z = _mm256_mul_pd(r, r);
     const __m256d w = _mm256_mul_pd(z, z);
     const __m256d w2 = _mm256_mul_pd(w, w);
-    const __m256d c = _mm256_add_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(z, polynomial4(z, w, w2, C0, C1, C2, C3, C4, C5, C6)));
-    const __m256d s = _mm256_add_pd(r, _mm256_mul_pd(_mm256_mul_pd(r, z), polynomial4(z, w, w2, S0, S1, S2, S3, S4, S5, S6)));
+    const __m256d c =
+        _mm256_add_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(z, polynomial4(z, w, w2, C0, C1, C2, C3, C4, C5, C6)));
+    const __m256d s =
+        _mm256_add_pd(r, _mm256_mul_pd(_mm256_mul_pd(r, z), polynomial4(z, w, w2, S0, S1, S2, S3, S4, S5, S6)));
 
     const __m256i quadrant =
         _mm256_and_si256(_mm256_add_epi64(_mm256_castpd_si256(shifted), _mm256_set1_epi64x(offset)),
                          _mm256_set1_epi64x(3));
-    const __m256i odd = _mm256_cmpeq_epi64(_mm256_and_si256(quadrant, _mm256_set1_epi64x(1)), _mm256_set1_epi64x(1));
+    const __m256i one = _mm256_set1_epi64x(1);
+    const __m256i odd = _mm256_cmpeq_epi64(_mm256_and_si256(quadrant, one), one);
     // Quadrants 1 and 2 negate: bit 1 of quadrant+1.
-    const __m256i negate = _mm256_slli_epi64(
-        _mm256_and_si256(_mm256_add_epi64(quadrant, _mm256_set1_epi64x(1)), _mm256_set1_epi64x(2)), 62);
-    const __m256d v =
-        _mm256_xor_pd(_mm256_blendv_pd(c, s, _mm256_castsi256_pd(odd)), _mm256_castsi256_pd(negate));
+    const __m256i negate =
+        _mm256_slli_epi64(_mm256_and_si256(_mm256_add_epi64(quadrant, one), _mm256_set1_epi64x(2)), 62);
+    const __m256d v = _mm256_xor_pd(_mm256_blendv_pd(c, s, _mm256_castsi256_pd(odd)), _mm256_castsi256_pd(negate));
 
     const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
     const __m256d in_range = _mm256_and_pd(
@@ -160,28 +162,35 @@ __attribute__((target("avx2"), always_inline)) inline void rounded_four(const fl
     const auto margin = static_cast<long long>(MIDPOINT_MARGIN);
     const __m256i clear = _mm256_or_si256(_mm256_cmpgt_epi64(distance, _mm256_set1_epi64x(margin)),
                                           _mm256_cmpgt_epi64(_mm256_set1_epi64x(-margin), distance));
-    const int certain = _mm256_movemask_pd(_mm256_and_pd(in_range, _mm256_castsi256_pd(clear)));
     _mm_storeu_ps(out, _mm256_cvtpd_ps(v));
-    if (certain != 0xF) {
-        for (int lane = 0; lane < 4; ++lane) {
-            if (!(certain & (1 << lane))) out[lane] = rounded(static_cast<double>(x[lane]), offset);
-        }
-    }
+    return _mm256_movemask_pd(_mm256_and_pd(in_range, _mm256_castsi256_pd(clear)));
 }
-#endif
 
-#if defined(PMFIR_FOUR_LANES)
-// rounded_four over x(0..count-1) but the last count % 4; one loop, so that
-// the processor overlaps the groups of four.
-__attribute__((target("avx2"))) std::size_t rounded_fours(const float* x, float* out, std::size_t count,
+// rounded_four over x(0..count-1) but the last count % 4, singles or
+// doubles; one loop, so that the processor overlaps the groups of four.
+template <typename T>
+__attribute__((target("avx2"))) std::size_t rounded_fours(const T* x, float* out, std::size_t count,
                                                           std::int64_t offset) {
     std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) rounded_four(x + i, out + i, offset);
+    for (; i + 4 <= count; i += 4) {
+        __m256d a;
+        if constexpr (sizeof(T) == sizeof(float)) {
+            a = _mm256_cvtps_pd(_mm_loadu_ps(reinterpret_cast<const float*>(x + i)));
+        } else {
+            a = _mm256_loadu_pd(reinterpret_cast<const double*>(x + i));
+        }
+        const int certain = rounded_four(a, out + i, offset);
+        if (certain == 0xF) continue;
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            if (!(certain & (1 << lane))) out[i + lane] = rounded(static_cast<double>(x[i + lane]), offset);
+        }
+    }
     return i;
 }
 #endif
 
-void rounded_many(const float* x, float* out, std::size_t count, std::int64_t offset) {
+template <typename T>
+void rounded_many(const T* x, float* out, std::size_t count, std::int64_t offset) {
     std::size_t i = 0;
 #if defined(PMFIR_FOUR_LANES)
     if (__builtin_cpu_supports("avx2")) i = rounded_fours(x, out, count, offset);
@@ -196,6 +205,8 @@ float rounded_sin(double a) { return rounded(a, SINE_QUADRANT); }
 
 void single_cos_many(const float* x, float* out, std::size_t count) { rounded_many(x, out, count, 0); }
 void single_sin_many(const float* x, float* out, std::size_t count) { rounded_many(x, out, count, SINE_QUADRANT); }
+void rounded_cos_many(const double* a, float* out, std::size_t count) { rounded_many(a, out, count, 0); }
+void rounded_sin_many(const double* a, float* out, std::size_t count) { rounded_many(a, out, count, SINE_QUADRANT); }
 
 float arc_cosine(float x) {
     if (x == 0.0f) return HALF_PI_SINGLE;

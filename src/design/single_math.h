@@ -33,6 +33,10 @@ inline float single_log10(float x) { return static_cast<float>(std::log10(static
 void single_cos_many(const float* x, float* out, std::size_t count);
 void single_sin_many(const float* x, float* out, std::size_t count);
 
+// rounded_cos or rounded_sin of a(0..count-1) into out, the same way.
+void rounded_cos_many(const double* a, float* out, std::size_t count);
+void rounded_sin_many(const double* a, float* out, std::size_t count);
+
 // The arc cosine in single precision, from the arc tangent: for x > 0
 // atan(sqrt(1 - x*x) / x), pi/2 at 0, and shifted by pi for negative x, with
 // 1 - x*x rounded to single before the square root.

@@ -233,6 +233,15 @@ TEST(FastCosineAndSine, ManyAtATimeEqualOneAtATime) {
                 ASSERT_TRUE(same(cosines[i], single_cos(x[offset + i]))) << x[offset + i];
                 ASSERT_TRUE(same(sines[i], single_sin(x[offset + i]))) << x[offset + i];
             }
+            // The same from double arguments, as the grid's factors take them.
+            std::vector<double> a(x.begin() + static_cast<std::ptrdiff_t>(offset), x.end());
+            for (double& v : a) v *= 1.0 + 0x1p-30;
+            rounded_cos_many(a.data(), cosines.data(), count);
+            rounded_sin_many(a.data(), sines.data(), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                ASSERT_TRUE(same(cosines[i], rounded_cos(a[i]))) << a[i];
+                ASSERT_TRUE(same(sines[i], rounded_sin(a[i]))) << a[i];
+            }
         }
     }
 }
