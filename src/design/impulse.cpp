@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "design/single_math.h"
+#include "design/weighted_error.h"
 
 namespace pmfir {
 
@@ -42,28 +43,25 @@ Mapping abscissa_map(const DenseGrid& grid, bool on) {
     return m;
 }
 
-// The polynomial at a sample of abscissa xs (single) and frequency fs: the
-// value of a reference point within ABSCISSA_TOLERANCE of it, found by the
-// cursor l walking down the reference (whose abscissae fall as their
-// frequencies rise, down to the sentinel x(r+2)), otherwise the interpolated
-// value at the abscissa `xi` of fs in double precision.
-double sample_value(const ReferenceSet& ref, const std::vector<double>& x, std::int32_t r, std::int32_t& l, float xs,
-                    double xi) {
+// The reference point whose value a sample of abscissa xs (single) takes:
+// one within ABSCISSA_TOLERANCE of it, found by the cursor l walking down the
+// reference (whose abscissae fall as their frequencies rise, down to the
+// sentinel x(r+2)); 0 where the sample takes the interpolated value.
+std::int32_t matching_reference(const std::vector<double>& x, std::int32_t r, std::int32_t& l, float xs) {
     for (;;) {
         const float xr = static_cast<float>(x[l]);
-        if (xs > xr) {
-            if (xs - xr < ABSCISSA_TOLERANCE) return ref.y[l];
-            return lagrange_interpolate(ref, xi, r + 1);
-        }
-        if (xr - xs < ABSCISSA_TOLERANCE) return ref.y[l];
+        if (xs > xr) return xs - xr < ABSCISSA_TOLERANCE ? l : 0;
+        if (xr - xs < ABSCISSA_TOLERANCE) return l;
         // Only a sample that is not a number gets past the sentinel.
-        if (l >= r + 2) return lagrange_interpolate(ref, xi, r + 1);
+        if (l >= r + 2) return 0;
         ++l;
     }
 }
 
 // Sampling: the polynomial at r points a(1..r) equally spaced in the
-// (mapped) abscissa, 1/nc apart in frequency before the mapping.
+// (mapped) abscissa, 1/nc apart in frequency before the mapping; the samples
+// between reference points are interpolated together at the end, each at the
+// abscissa of its frequency in double precision.
 std::vector<double> sample_polynomial(const DenseGrid& grid, const ReferenceSet& ref, const Mapping& map, float nc) {
     const std::int32_t r = grid.r;
     const double two_pi = grid.two_pi;
@@ -72,6 +70,8 @@ std::vector<double> sample_polynomial(const DenseGrid& grid, const ReferenceSet&
     x.resize(static_cast<std::size_t>(r) + 3, 0.0);
     x[r + 2] = -2.0;
     std::vector<double> a(static_cast<std::size_t>(r) + 1, 0.0);
+    std::vector<std::int32_t> pending;  // samples to interpolate
+    std::vector<double> at;             // and their abscissae
     std::int32_t l = 1;
     for (std::int32_t j = 1; j <= r; ++j) {
         float fs = static_cast<float>(j - 1) * ds;
@@ -83,9 +83,19 @@ std::vector<double> sample_polynomial(const DenseGrid& grid, const ReferenceSet&
             xs = (xs - map.tau) / map.sigma;
             fs = static_cast<float>(static_cast<double>(arc_cosine(xs)) / two_pi);
         }
-        const double xi = map.on ? std::cos(two_pi * static_cast<double>(fs)) : unmapped;
-        a[j] = sample_value(ref, x, r, l, xs, xi);
+        const std::int32_t match = matching_reference(x, r, l, xs);
+        if (match > 0) {
+            a[j] = ref.y[match];
+        } else {
+            pending.push_back(j);
+            at.push_back(map.on ? std::cos(two_pi * static_cast<double>(fs)) : unmapped);
+        }
         if (l > 1) --l;
+    }
+    std::vector<double> quotient(at.size());
+    interpolate_many(ref, r + 1, at.data(), quotient.data(), at.size());
+    for (std::size_t p = 0; p < pending.size(); ++p) {
+        a[static_cast<std::size_t>(pending[p])] = static_cast<float>(quotient[p]);
     }
     return a;
 }

@@ -99,6 +99,17 @@ __attribute__((target("avx2"))) void interpolate_eight(const ReferenceSet& ref, 
 
 }  // namespace
 
+void interpolate_many(const ReferenceSet& ref, std::int32_t n, const double* xi, double* out, std::size_t count) {
+    std::size_t p = 0;
+#if defined(PMFIR_FOUR_LANES)
+    if (four_lanes_available()) {
+        for (; p + 4 <= count; p += 4) interpolate_four(ref, n, xi + p, out + p);
+    }
+#endif
+    for (; p + 2 <= count; p += 2) interpolate_two(ref, n, xi + p, out + p);
+    for (; p < count; ++p) out[p] = interpolate_one(ref, n, xi[p]);
+}
+
 bool four_lanes_available() {
 #if defined(PMFIR_FOUR_LANES)
     return __builtin_cpu_supports("avx2");

@@ -58,6 +58,11 @@ struct WeightedError {
 
 constexpr std::int32_t EIGHT_LANE_REFERENCE = 40;
 
+// The barycentric quotient of ref's points 1..n (numerator over denominator,
+// before lagrange_interpolate rounds it to single) at xi(0..count-1), several
+// at a time.
+void interpolate_many(const ReferenceSet& ref, std::int32_t n, const double* xi, double* out, std::size_t count);
+
 // Whether the processor can compute four errors at a time.
 bool four_lanes_available();
 
