@@ -160,7 +160,8 @@ std::vector<FilterSpec> hostile_specs() {
     specs.push_back(test::make_spec(DIFFERENTIATOR, 10.0f, {0, 5}, {-1}, {0.01f}, 20));
     specs.push_back(test::make_spec(HILBERT_TRANSFORMER, 10.0f, {0, 5}, {1}, {0.01f}, 31));
     specs.push_back(test::make_spec(MULTIBAND, 1.0f, {0, 0.01f, 0.49f, 0.5f}, {1, 0}, {0.01f, 0.01f}, 129));
-    specs.push_back(test::make_spec(MULTIBAND, 1.0f, {0.1f, 0.1000001f, 0.4f, 0.4000001f}, {1, 0}, {0.01f, 0.01f}, 130));
+    specs.push_back(
+        test::make_spec(MULTIBAND, 1.0f, {0.1f, 0.1000001f, 0.4f, 0.4000001f}, {1, 0}, {0.01f, 0.01f}, 130));
     return specs;
 }
 

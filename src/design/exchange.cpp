@@ -68,7 +68,9 @@ __attribute__((target("avx2"))) void barycentric_weights_sixteen(const std::vect
         for (std::int32_t l = m; l <= n; l += s) {
             const __m256d xl = _mm256_set1_pd(x[static_cast<std::size_t>(l)]);
             __m256d e[4];
-            for (std::int32_t r = 0; r < 4; ++r) e[r] = _mm256_mul_pd(_mm256_mul_pd(two, d[r]), _mm256_sub_pd(q[r], xl));
+            for (std::int32_t r = 0; r < 4; ++r) {
+                e[r] = _mm256_mul_pd(_mm256_mul_pd(two, d[r]), _mm256_sub_pd(q[r], xl));
+            }
             if (l >= i0 && l < i0 + LANES) {
                 // The lane whose own point l is keeps its product.
                 const __m256d own = _mm256_set1_pd(static_cast<double>(l));
