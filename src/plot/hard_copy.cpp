@@ -90,6 +90,11 @@ void offer_hard_copy(Session& session) {
     }
     plot_pen(session, 1, 820, PEN_MOVE);
     cursor_to_pen(session);
+    // The move to the top row drops a line end still owed (the response at a
+    // frequency leaves one with its empty records): the question stands on
+    // row 0 in every case, where the erase below blanks it, and the lines
+    // under it keep what was written there.
+    if (console.line_state == LineState::LINE_OWED) console.line_state = LineState::LINE_FRESH;
     print_prompt(console, " HARD COPY ? (Y OR N) \\");
     show_default_answer(console, 'N');
     if (read_answer(console) != 'Y') return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,9 +15,12 @@
 #include "design/response.h"
 #include "platform/numbers.h"
 #include "plot/axes.h"
+#include "plot/hard_copy.h"
+#include "plot/hard_copy_dump.h"
 #include "plot/plot_text.h"
 #include "plot/raster.h"
 #include "support/designs.h"
+#include "support/support.h"
 
 namespace pmfir {
 namespace {
@@ -699,6 +703,79 @@ TEST_F(PlotMenuTest, HugeAndTinyRangesDoNotBreakThePictures) {
     EXPECT_EQ(s.plot.y_max, 0.0f);
     input({"1", "", "Y", "1E30", "2E30", "", "N", "4"});
     EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+}
+
+// The characters of text row r of a canvas, read back cell by cell against
+// the console's 8x8 glyphs ('~' where a cell is no glyph).
+std::string glyph_row(const Canvas& canvas, int r) {
+    static const Canvas glyphs = [] {
+        Canvas g;
+        for (int ch = 32; ch < 127; ++ch) draw_console_glyph(g, (ch - 32) / SCREEN_COLS, (ch - 32) % SCREEN_COLS, static_cast<unsigned char>(ch));
+        return g;
+    }();
+    std::string out;
+    for (int c = 0; c < SCREEN_COLS; ++c) {
+        char found = '~';
+        for (int ch = 32; ch < 127 && found == '~'; ++ch) {
+            const int gr = (ch - 32) / SCREEN_COLS;
+            const int gc = (ch - 32) % SCREEN_COLS;
+            bool same = true;
+            for (int y = 0; y < 8 && same; ++y)
+                for (int x = 0; x < 8 && same; ++x)
+                    same = canvas.get(c * 8 + x, r * 8 + y) == glyphs.get(gc * 8 + x, gr * 8 + y);
+            if (same) found = static_cast<char>(ch);
+        }
+        out.push_back(found);
+    }
+    return out;
+}
+
+// A printed picture never carries the hard copy question: after every
+// picture kind, with and without responses at a frequency first, the dump
+// holds no dot where the question stood and none of its characters anywhere,
+// and the H(F) line of an evaluation is printed on the row below.
+TEST_F(PlotMenuTest, HardCopiesCarryNoQuestionAndKeepTheResponseLine) {
+    design(lowpass_spec());
+    test::TempDir dir;
+    s.files.root = dir.path;
+    s.settings.printer_type = 1;
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        bool evaluated;
+    };
+    const Case cases[] = {
+        {"magnitude", {"1", "Y", "N", "4"}, false},
+        {"magnitude after H(F)", {"1", "N", "E", "1", "", "Y", "N", "4"}, true},
+        {"log magnitude", {"2", "Y", "N", "4"}, false},
+        {"log magnitude after H(F)", {"2", "N", "E", "0.5", "", "Y", "N", "4"}, true},
+        {"unit sample", {"3", "Y", "4"}, false},
+        {"exploded view", {"1", "N", "Y", "0.5", "2", "Y", "N", "4"}, false},
+        {"exploded view after H(F)", {"2", "N", "Y", "0.5", "2", "N", "E", "1.2", "", "Y", "N", "4"}, true},
+        {"two evaluations", {"1", "N", "E", "1", "", "N", "E", "2", "", "Y", "N", "4"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.file("PRN"));
+        input(c.lines);
+        EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+        const std::string dump = test::read_file(dir.file("PRN"));
+        ASSERT_EQ(dump.size(), HARD_COPY_SIZE_1);
+        const Canvas printed = test::decode(dump, test::command_sets()[1]);
+        int dots_at_question = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 29 * 8; ++x) dots_at_question += printed.get(x, y);
+        EXPECT_EQ(dots_at_question, 0);
+        for (int r = 0; r < SCREEN_ROWS; ++r) {
+            const std::string row = glyph_row(printed, r);
+            EXPECT_EQ(row.find("HARD"), std::string::npos) << r << ": " << row;
+            EXPECT_EQ(row.find("(Y OR N)"), std::string::npos) << r << ": " << row;
+        }
+        if (c.evaluated) {
+            EXPECT_EQ(glyph_row(printed, 1).rfind("H(F) = ", 0), 0u) << glyph_row(printed, 1);
+            EXPECT_NE(glyph_row(printed, 1).find(" AT F= "), std::string::npos) << glyph_row(printed, 1);
+        }
+    }
 }
 
 TEST_F(PlotMenuTest, EveryLoopStopsAtTheEndOfInput) {
