@@ -1,5 +1,8 @@
 #include "platform/graphics_present.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/cp437.h"
 
 namespace pmfir {
@@ -11,6 +14,93 @@ bool plausible(int width, int height) { return width >= 4 && width <= 64 && heig
 
 constexpr int WIDE_ROWS = 2 * SCREEN_ROWS;
 constexpr int WIDE_COLS = 2 * SCREEN_COLS;
+// The picture at one pixel a canvas column and every canvas row doubled.
+constexpr int IMAGE_WIDTH = CANVAS_WIDTH;
+constexpr int IMAGE_HEIGHT = 2 * CANVAS_HEIGHT;
+
+// One axis of the sixel frame: `count` text cells of `pitch` image pixels
+// over terminal cells of `cell` pixels. Returns the frame's extent in cells;
+// fills the text positions and the image's offset in pixels.
+template <std::size_t N>
+int sixel_axis(int pitch, int cell, std::array<int, N>& position, int& offset) {
+    const int count = static_cast<int>(N);
+    if (pitch >= cell) {
+        for (int i = 0; i < count; ++i) position[static_cast<std::size_t>(i)] = pitch * i / cell;
+        offset = 0;
+        return (pitch * count + cell - 1) / cell;
+    }
+    for (int i = 0; i < count; ++i) position[static_cast<std::size_t>(i)] = i;
+    offset = (cell * count - pitch * count) / 2;
+    return count;
+}
+
+void put(std::vector<CellLook>& looks, const FrameMap& map, int row, int col, char32_t glyph) {
+    if (row < 0 || row >= map.rows || col < 0 || col >= map.cols) return;
+    looks[static_cast<std::size_t>(row * map.cols + col)] = {glyph, GRAPHICS_ATTRIBUTE};
+}
+
+// Blanks the frame cells that canvas columns left .. right - 1 and rows
+// top .. bottom - 1 fall in.
+void blank_dots(std::vector<CellLook>& looks, const FrameMap& map, int left, int top, int right, int bottom) {
+    for (int r = top / map.dot_height; r <= (bottom - 1) / map.dot_height; ++r)
+        for (int c = left / map.dot_width; c <= (right - 1) / map.dot_width; ++c) put(looks, map, r, c, U' ');
+}
+
+// The first cell of n cells centred on `centre` (in cells), kept inside the
+// frame's `extent` cells.
+int centred_start(double centre, int n, int extent) {
+    const int start = static_cast<int>(std::floor(centre - n / 2.0 + 0.5));
+    return std::clamp(start, 0, std::max(0, extent - n));
+}
+
+// The canvas without the dots of its lettering, for the braille around the
+// lettering's characters.
+Canvas without_lettering(const ScreenModel& screen) {
+    Canvas canvas = screen.canvas;
+    for (const Lettering& l : screen.lettering)
+        for (int row = l.top; row < l.bottom; ++row)
+            for (int column = l.left; column < l.right; ++column) canvas.set(column, row, 0);
+    return canvas;
+}
+
+// The plot's lettering as characters where the picture puts it.
+void place_lettering(std::vector<CellLook>& looks, const FrameMap& map, const std::vector<Lettering>& lettering) {
+    for (const Lettering& l : lettering) {
+        const double centre_col = (l.left + l.right) / 2.0 / map.dot_width;
+        const double centre_row = (l.top + l.bottom) / 2.0 / map.dot_height;
+        const int n = static_cast<int>(std::min<std::size_t>(l.text.size(), WIDE_COLS));
+        if (l.vertical) {
+            const int col = static_cast<int>(centre_col);
+            const int start = centred_start(centre_row, n, map.rows);
+            for (int i = 0; i < n; ++i) put(looks, map, start + i, col, static_cast<unsigned char>(l.text[static_cast<std::size_t>(i)]));
+        } else {
+            const int row = static_cast<int>(centre_row);
+            const int start = centred_start(centre_col, n, map.cols);
+            for (int i = 0; i < n; ++i) put(looks, map, row, start + i, static_cast<unsigned char>(l.text[static_cast<std::size_t>(i)]));
+        }
+    }
+}
+
+// Console text over the picture: each run of text cells of a row as its
+// characters in consecutive frame cells, the braille cells of its dots
+// blank.
+void place_console_text(std::vector<CellLook>& looks, const FrameMap& map, const ScreenModel& screen) {
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+        int c = 0;
+        while (c < SCREEN_COLS) {
+            if (!screen.text.at(r, c).text_on_graphics) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < SCREEN_COLS && screen.text.at(r, c).text_on_graphics) ++c;
+            if (map.layout != FrameLayout::Sixel) blank_dots(looks, map, first * 8, r * 8, c * 8, r * 8 + 8);
+            const int row = map.row_of[static_cast<std::size_t>(r)];
+            const int col = map.col_of[static_cast<std::size_t>(first)];
+            for (int k = first; k < c; ++k) put(looks, map, row, col + (k - first), cp437_to_unicode(screen.text.at(r, k).ch));
+        }
+    }
+}
 
 }  // namespace
 
@@ -35,35 +125,34 @@ char32_t braille_of_dots(const Canvas& canvas, int left, int top, int dot_width,
     return static_cast<char32_t>(0x2800 + bits);
 }
 
-int frame_rows(FrameLayout layout) { return layout == FrameLayout::Braille160 ? WIDE_ROWS : SCREEN_ROWS; }
-
-int frame_cols(FrameLayout layout) { return layout == FrameLayout::Braille160 ? WIDE_COLS : SCREEN_COLS; }
-
-FrameLayout choose_frame_layout(const TerminalState& t, const ScreenModel& screen) {
-    if (!screen.graphics()) return FrameLayout::Text;
-    if (t.sixel_supported && sixel_fits(t)) return FrameLayout::Sixel;
-    if (t.rows >= WIDE_ROWS && t.cols >= WIDE_COLS) return FrameLayout::Braille160;
-    return FrameLayout::Braille80;
+FrameMap text_frame() {
+    FrameMap map;
+    for (int r = 0; r < SCREEN_ROWS; ++r) map.row_of[static_cast<std::size_t>(r)] = r;
+    for (int c = 0; c < SCREEN_COLS; ++c) map.col_of[static_cast<std::size_t>(c)] = c;
+    return map;
 }
 
-CellLook frame_cell_look(const ScreenModel& screen, FrameLayout layout, int row, int col) {
-    switch (layout) {
-        case FrameLayout::Text:
-        case FrameLayout::Braille80:
-            return cell_look(screen, row, col);
-        case FrameLayout::Braille160: {
-            const Cell& cell = screen.text.at(row / 2, col / 2);
-            if (!cell.text_on_graphics)
-                return {braille_of_dots(screen.canvas, col * 4, row * 4, 2, 1), GRAPHICS_ATTRIBUTE};
-            const bool first = row % 2 == 0 && col % 2 == 0;
-            return {first ? cp437_to_unicode(cell.ch) : U' ', GRAPHICS_ATTRIBUTE};
-        }
-        case FrameLayout::Sixel: {
-            const Cell& cell = screen.text.at(row, col);
-            return {cell.text_on_graphics ? cp437_to_unicode(cell.ch) : U' ', GRAPHICS_ATTRIBUTE};
-        }
-    }
-    return {};
+FrameMap braille_frame(bool wide) {
+    FrameMap map = text_frame();
+    const int k = wide ? 2 : 1;
+    map.layout = wide ? FrameLayout::Braille160 : FrameLayout::Braille80;
+    map.rows = SCREEN_ROWS * k;
+    map.cols = SCREEN_COLS * k;
+    map.dot_width = 8 / k;
+    map.dot_height = 8 / k;
+    for (int& r : map.row_of) r *= k;
+    for (int& c : map.col_of) c *= k;
+    return map;
+}
+
+FrameMap sixel_frame(CellPixels cell, int scale) {
+    FrameMap map;
+    map.layout = FrameLayout::Sixel;
+    map.scale = scale;
+    map.cell = cell;
+    map.cols = sixel_axis(8 * scale, cell.width, map.col_of, map.image_left);
+    map.rows = sixel_axis(16 * scale, cell.height, map.row_of, map.image_top);
+    return map;
 }
 
 CellPixels sixel_cell_pixels(const TerminalState& t) {
@@ -75,12 +164,58 @@ CellPixels sixel_cell_pixels(const TerminalState& t) {
     return {};
 }
 
-bool sixel_fits(const TerminalState& t) {
-    if (t.rows <= 0 || t.cols < SCREEN_COLS) return false;
+int sixel_scale(const TerminalState& t) {
+    if (t.rows <= 0 || t.cols <= 0) return 0;
     const CellPixels cell = sixel_cell_pixels(t);
-    const int drawn = (SCREEN_ROWS * cell.height + 5) / 6 * 6;  // drawn in bands of six rows
-    const int rows_covered = (drawn + cell.height - 1) / cell.height;
-    return t.rows > rows_covered;
+    return std::min(t.cols * cell.width / IMAGE_WIDTH, t.rows * cell.height / IMAGE_HEIGHT);
+}
+
+FrameMap choose_frame(const TerminalState& t, const ScreenModel& screen) {
+    if (!screen.graphics()) return text_frame();
+    if (t.sixel_supported) {
+        const int scale = sixel_scale(t);
+        if (scale > 0) return sixel_frame(sixel_cell_pixels(t), scale);
+    }
+    return braille_frame(t.rows >= WIDE_ROWS && t.cols >= WIDE_COLS);
+}
+
+FrameLayout choose_frame_layout(const TerminalState& t, const ScreenModel& screen) {
+    return choose_frame(t, screen).layout;
+}
+
+std::vector<CellLook> frame_looks(const ScreenModel& screen, const FrameMap& map) {
+    std::vector<CellLook> looks(static_cast<std::size_t>(map.rows * map.cols));
+    if (map.layout == FrameLayout::Text) {
+        for (int r = 0; r < map.rows; ++r)
+            for (int c = 0; c < map.cols; ++c) looks[static_cast<std::size_t>(r * map.cols + c)] = cell_look(screen, r, c);
+        return looks;
+    }
+    if (map.layout == FrameLayout::Sixel) {
+        for (CellLook& look : looks) look = {U' ', GRAPHICS_ATTRIBUTE};
+    } else {
+        const Canvas canvas = without_lettering(screen);
+        for (int r = 0; r < map.rows; ++r) {
+            for (int c = 0; c < map.cols; ++c) {
+                const char32_t glyph = braille_of_dots(canvas, c * map.dot_width, r * map.dot_height,
+                                                       map.dot_width / 2, map.dot_height / 4);
+                looks[static_cast<std::size_t>(r * map.cols + c)] = {glyph, GRAPHICS_ATTRIBUTE};
+            }
+        }
+        place_lettering(looks, map, screen.lettering);
+    }
+    place_console_text(looks, map, screen);
+    return looks;
+}
+
+FramePosition frame_cursor(const ScreenModel& screen, const FrameMap& map) {
+    const int r = screen.text.row;
+    const int c = screen.text.col;
+    if (map.layout == FrameLayout::Text || !screen.graphics()) return {r, c};
+    // Back to the start of the console text the cursor stands in or after.
+    int first = c;
+    while (first > 0 && screen.text.at(r, first - 1).text_on_graphics) --first;
+    const int col = map.col_of[static_cast<std::size_t>(first)] + (c - first);
+    return {map.row_of[static_cast<std::size_t>(r)], std::min(col, map.cols - 1)};
 }
 
 Bitmap graphics_picture(const ScreenModel& screen) {
@@ -100,8 +235,8 @@ Bitmap graphics_picture(const ScreenModel& screen) {
     return picture;
 }
 
-std::string sixel_image(const Bitmap& picture, CellPixels cell) {
-    return sixel_encode(scale_bitmap(picture, SCREEN_COLS * cell.width, SCREEN_ROWS * cell.height));
+std::string sixel_image(const Bitmap& picture, int scale, int left, int top) {
+    return sixel_encode(scale_bitmap(picture, IMAGE_WIDTH * scale, IMAGE_HEIGHT * scale), left, top);
 }
 
 }  // namespace pmfir

@@ -28,6 +28,14 @@ void scroll_up(ScreenModel& screen) {
         constexpr std::size_t band = static_cast<std::size_t>(8 * CANVAS_WIDTH);
         std::copy(dots.begin() + band, dots.end(), dots.begin());
         std::fill(dots.end() - band, dots.end(), std::uint8_t{0});
+        // The lettering goes up with its dots; what leaves the top is gone.
+        std::vector<Lettering> kept;
+        for (Lettering& l : screen.lettering) {
+            l.top = std::max(l.top - 8, 0);
+            l.bottom -= 8;
+            if (l.bottom > 0) kept.push_back(std::move(l));
+        }
+        screen.lettering = std::move(kept);
     }
 }
 
@@ -60,6 +68,17 @@ void set_video_mode(ScreenModel& screen, int mode) {
     screen.video_mode = mode;
     clear_text(screen.text);
     screen.canvas.dots.fill(0);
+    screen.lettering.clear();
+    ++screen.revision;
+}
+
+void add_lettering(ScreenModel& screen, Lettering lettering) {
+    lettering.left = std::max(lettering.left, 0);
+    lettering.top = std::max(lettering.top, 0);
+    lettering.right = std::min(lettering.right, CANVAS_WIDTH);
+    lettering.bottom = std::min(lettering.bottom, CANVAS_HEIGHT);
+    if (lettering.text.empty() || lettering.left >= lettering.right || lettering.top >= lettering.bottom) return;
+    screen.lettering.push_back(std::move(lettering));
     ++screen.revision;
 }
 

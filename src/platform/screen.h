@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace pmfir {
 
@@ -52,9 +54,25 @@ struct Canvas {
     }
 };
 
+// Lettering a plot drew into the canvas (titles, axis numbers and labels):
+// its characters and the box of canvas dots its character cells cover,
+// columns left .. right - 1 and rows top .. bottom - 1, the text running
+// across or (vertical) up or down the screen. The presentations that cannot
+// show the dots sharply show these characters instead.
+struct Lettering {
+    std::string text;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool vertical = false;
+};
+
 struct ScreenModel {
     TextScreen text;
     Canvas canvas;
+    // The graphics screen's lettering since the mode was selected.
+    std::vector<Lettering> lettering;
     int video_mode = VIDEO_MODE_TEXT_COLOUR;
     // Counts every change of the model; presentations use it to skip redraws.
     std::uint64_t revision = 0;
@@ -84,6 +102,10 @@ void tty_write(ScreenModel& screen, unsigned char c);
 // Stores a character at the cursor without interpreting it as a control
 // character (the echo of typed control bytes), then advances like tty_write.
 void tty_put_glyph(ScreenModel& screen, unsigned char c);
+
+// Notes lettering drawn into the canvas; its box is clipped to the canvas,
+// and lettering that lies wholly off it, or has no characters, is left out.
+void add_lettering(ScreenModel& screen, Lettering lettering);
 
 // Draws the 8x8 console glyph of c into canvas cell (row, col): its 64 dots
 // are replaced by the glyph in foreground on background.

@@ -46,13 +46,15 @@ void append_run(std::string& out, char sixel, int n) {
 
 }  // namespace
 
-std::string sixel_encode(const Bitmap& picture) {
+std::string sixel_encode(const Bitmap& picture, int left, int top) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
     // P2 = 1: pixels not drawn keep what is beneath. Raster attributes: square
     // pixels and the image size. Register 0 black, register 1 white.
     std::string out = "\x1bP9;1q\"1;1;";
-    out += std::to_string(picture.width);
+    out += std::to_string(left + picture.width);
     out += ';';
-    out += std::to_string(picture.height);
+    out += std::to_string(top + picture.height);
     out += "#0;2;0;0;0#1;2;100;100;100#1";
     const bool sound = picture.width > 0 && picture.height > 0 &&
                        picture.dots.size() >= static_cast<std::size_t>(picture.width) *
@@ -60,21 +62,22 @@ std::string sixel_encode(const Bitmap& picture) {
     if (!sound) return out + "\x1b\\";
 
     // Bands are separated by '-'; the separators of empty bands are owed
-    // until a band with dots comes, so empty bands at the bottom cost nothing.
+    // until a band with dots comes, so empty bands at the top and the bottom
+    // cost next to nothing.
     int owed = 0;
     std::string band_text;
-    const int bands = (picture.height + 5) / 6;
+    const int bands = (top + picture.height + 5) / 6;
     for (int band = 0; band < bands; ++band) {
         if (band > 0) ++owed;
-        const int top = band * 6;
-        const int rows = std::min(6, picture.height - top);
         band_text.clear();
         char run_char = '?';
-        int run = 0;
+        int run = left;
         for (int x = 0; x < picture.width; ++x) {
             int bits = 0;
-            for (int k = 0; k < rows; ++k)
-                if (picture.get(x, top + k) != 0) bits |= 1 << k;
+            for (int k = 0; k < 6; ++k) {
+                const int y = band * 6 + k - top;
+                if (y >= 0 && y < picture.height && picture.get(x, y) != 0) bits |= 1 << k;
+            }
             const char sixel = static_cast<char>('?' + bits);
             if (run > 0 && sixel == run_char) {
                 ++run;

@@ -29,8 +29,10 @@ Bitmap scale_bitmap(const Bitmap& source, int width, int height);
 // background pixels left transparent, so that what is beneath shows (the
 // caller paints the cells black first). Equal neighbouring sixels are
 // run-length coded (!n), the unset tail of a band and the empty bands at the
-// bottom are not sent.
-std::string sixel_encode(const Bitmap& picture);
+// bottom are not sent. With margins the picture stands `left` pixels right of
+// and `top` pixels below the image's top left corner, the margins
+// transparent (the raster size includes them).
+std::string sixel_encode(const Bitmap& picture, int left = 0, int top = 0);
 
 // What the program asks a terminal at start: the size of a character cell in
 // pixels (the reply is CSI 6;height;width t), then the primary device

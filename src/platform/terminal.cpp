@@ -1,5 +1,7 @@
 #include "platform/terminal.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 #include "platform/graphics_present.h"
 
@@ -97,30 +99,71 @@ void send_cell(TerminalState& t, std::string& out, int row, int col, int cols, c
     }
 }
 
+// The window's cells outside the frame, painted black.
+void paint_surround(TerminalState& t, std::string& out) {
+    if (t.rows <= 0 || t.cols <= 0) return;
+    const CellLook black{U' ', SURROUND_ATTRIBUTE};
+    for (int r = 0; r < t.rows; ++r) {
+        const bool beside = r >= t.frame_top && r < t.frame_top + t.frame_rows;
+        for (int c = 0; c < t.cols; ++c) {
+            if (beside && c >= t.frame_left && c < t.frame_left + t.frame_cols) continue;
+            send_cell(t, out, r, c, t.cols, black);
+        }
+    }
+}
+
+// Sixel display mode (the image at the top left of the screen, nothing
+// scrolled) and, for terminals that scroll sixels instead, the cursor left
+// beside the image rather than below it; both back to normal after it.
+constexpr const char* SIXEL_MODES_ON = "\x1b[?80h\x1b[?8452h";
+constexpr const char* SIXEL_MODES_OFF = "\x1b[?8452l\x1b[?80l";
+
 // The sixel layout's image, when the dots it shows changed (or nothing is
-// shown yet): the screen cleared, every cell painted a black blank (the image
-// is transparent where it has no dots), the image at the top left, and the
-// frame left blank so that the console text goes out over the image next.
-void send_picture(TerminalState& t, std::string& out, const ScreenModel& screen, bool cleared) {
+// shown yet): the screen cleared, every cell of the frame painted a black
+// blank (the image is transparent where it has no dots), the image placed
+// over the frame from the window's top left, and the frame left blank so
+// that the console text goes out over the image next.
+void send_picture(TerminalState& t, std::string& out, const ScreenModel& screen, const FrameMap& map, bool cleared) {
     Bitmap picture = graphics_picture(screen);
     if (!cleared && picture.dots == t.picture) return;
     if (!cleared) {
         out += "\x1b[0m\x1b[2J";
         t.sgr = -1;
+        paint_surround(t, out);
     }
+    const int window_cols = std::max(t.cols, t.frame_left + map.cols);
     const CellLook blank{U' ', GRAPHICS_ATTRIBUTE};
-    for (int r = 0; r < SCREEN_ROWS; ++r) {
-        for (int c = 0; c < SCREEN_COLS; ++c) {
-            send_cell(t, out, r, c, SCREEN_COLS, blank);
-            t.frame[static_cast<std::size_t>(r * SCREEN_COLS + c)] = blank;
+    for (int r = 0; r < map.rows; ++r) {
+        for (int c = 0; c < map.cols; ++c) {
+            send_cell(t, out, t.frame_top + r, t.frame_left + c, window_cols, blank);
+            t.frame[static_cast<std::size_t>(r * map.cols + c)] = blank;
         }
     }
+    out += SIXEL_MODES_ON;
     out += "\x1b[H";
-    out += sixel_image(picture, sixel_cell_pixels(t));
+    out += sixel_image(picture, map.scale, t.frame_left * map.cell.width + map.image_left,
+                       t.frame_top * map.cell.height + map.image_top);
+    out += SIXEL_MODES_OFF;
     // Where an image leaves the cursor differs between terminals.
     t.cursor_row = -1;
     t.cursor_col = -1;
     t.picture = std::move(picture.dots);
+}
+
+// Starts a frame afresh: the screen cleared, the frame's place and shape
+// noted, the surround painted.
+void start_frame(TerminalState& t, std::string& out, const FrameMap& map, int top, int left) {
+    invalidate_terminal_frame(t);
+    out += "\x1b[0m\x1b[2J";
+    t.layout = map.layout;
+    t.frame_top = top;
+    t.frame_left = left;
+    t.frame_rows = map.rows;
+    t.frame_cols = map.cols;
+    t.frame_scale = map.scale;
+    t.frame.assign(static_cast<std::size_t>(map.rows * map.cols), CellLook{});
+    t.picture.clear();
+    paint_surround(t, out);
 }
 
 }  // namespace
@@ -140,36 +183,31 @@ std::string terminal_update(TerminalState& t, const ScreenModel& screen) {
         return out;
     }
 
-    const FrameLayout layout = choose_frame_layout(t, screen);
-    const int rows = frame_rows(layout);
-    const int cols = frame_cols(layout);
-    bool full = !t.frame_valid || t.layout != layout;
-    if (full) {
-        invalidate_terminal_frame(t);
-        out += "\x1b[0m\x1b[2J";
-        t.layout = layout;
-        t.frame.assign(static_cast<std::size_t>(rows * cols), CellLook{});
-        t.picture.clear();
-    }
-    if (layout == FrameLayout::Sixel) {
-        send_picture(t, out, screen, full);
+    const FrameMap map = choose_frame(t, screen);
+    const int top = std::max(0, (t.rows - map.rows) / 2);
+    const int left = std::max(0, (t.cols - map.cols) / 2);
+    bool full = !t.frame_valid || t.layout != map.layout || t.frame_rows != map.rows || t.frame_cols != map.cols ||
+                t.frame_top != top || t.frame_left != left || t.frame_scale != map.scale;
+    if (full) start_frame(t, out, map, top, left);
+    if (map.layout == FrameLayout::Sixel) {
+        send_picture(t, out, screen, map, full);
         full = false;  // the blanks are out; only the text cells differ now
     }
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const CellLook look = frame_cell_look(screen, layout, r, c);
-            CellLook& shown = t.frame[static_cast<std::size_t>(r * cols + c)];
-            if (!full && look == shown) continue;
-            send_cell(t, out, r, c, cols, look);
-            shown = look;
+    const int window_cols = std::max(t.cols, left + map.cols);
+    const std::vector<CellLook> looks = frame_looks(screen, map);
+    for (int r = 0; r < map.rows; ++r) {
+        for (int c = 0; c < map.cols; ++c) {
+            const auto at = static_cast<std::size_t>(r * map.cols + c);
+            if (!full && looks[at] == t.frame[at]) continue;
+            send_cell(t, out, top + r, left + c, window_cols, looks[at]);
+            t.frame[at] = looks[at];
         }
     }
     t.frame_valid = true;
 
-    // At 160x50 a text cell is two braille cells wide and two high.
-    const int scale = layout == FrameLayout::Braille160 ? 2 : 1;
-    const int cursor_row = screen.text.row * scale;
-    const int cursor_col = screen.text.col * scale;
+    const FramePosition cursor = frame_cursor(screen, map);
+    const int cursor_row = top + cursor.row;
+    const int cursor_col = left + cursor.col;
     if (t.cursor_row != cursor_row || t.cursor_col != cursor_col) {
         append_move(out, cursor_row, cursor_col);
         t.cursor_row = cursor_row;

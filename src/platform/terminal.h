@@ -23,6 +23,9 @@ struct CellLook {
 
 // The graphics screen has two colours: bright white dots on black.
 constexpr std::uint8_t GRAPHICS_ATTRIBUTE = 0x0F;
+// The window around the screen: black, like the PC's display around its
+// picture.
+constexpr std::uint8_t SURROUND_ATTRIBUTE = 0x00;
 
 // The braille character (U+2800 + dot bits) of canvas cell (row, col): each
 // of its 2x4 braille dots covers 4 columns by 2 rows of the cell's 8x8 canvas
@@ -73,9 +76,15 @@ struct TerminalState {
     bool replies_pending = false;
 
     // The frame the terminal shows now, valid after the first full redraw:
-    // its layout and the look of each of its cells (row-major).
+    // its layout, where it stands in the window and its size (cells), the
+    // sixel image's scale, and the look of each of its cells (row-major).
     bool frame_valid = false;
     FrameLayout layout = FrameLayout::Text;
+    int frame_top = 0;
+    int frame_left = 0;
+    int frame_rows = 0;
+    int frame_cols = 0;
+    int frame_scale = 0;
     std::vector<CellLook> frame;
     // Sixel layout: the canvas dots the image on the terminal shows (the
     // dots under console text left out).
@@ -100,12 +109,15 @@ bool terminal_large_enough(const TerminalState& terminal);
 void invalidate_terminal_frame(TerminalState& terminal);
 
 // The bytes that bring the terminal from its last frame to the model: the
-// changed cells (all of them after invalidate or a change of layout, e.g.
+// changed cells (all of them after invalidate or a change of frame, e.g.
 // between the text and the graphics screen), then the cursor placed at the
-// model's cursor. In the sixel layout the image is sent again only when the
-// dots it shows changed; console text is sent as cells over it. A window
-// smaller than 80x25 gets the one-line notice instead, once. Updates the
-// state to the frame sent.
+// model's cursor. The frame stands in the middle of the window, the rest of
+// the window painted black. In the sixel layout the image is sent again only
+// when the dots it shows changed, drawn in sixel display mode (and with the
+// cursor left beside it where the terminal scrolls sixels instead) so that
+// an image reaching the last row does not scroll the screen; console text is
+// sent as cells over it. A window smaller than 80x25 gets the one-line
+// notice instead, once. Updates the state to the frame sent.
 std::string terminal_update(TerminalState& terminal, const ScreenModel& screen);
 
 // Escape sequences around the program's use of the terminal. Leaving clears

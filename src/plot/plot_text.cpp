@@ -52,6 +52,34 @@ std::int32_t digit_of(float v, float t) { return std::clamp<std::int32_t>(to_int
 
 constexpr std::size_t NUMBER_TEXT_LIMIT = 18;
 
+// The extent of the block positions a text walk visits, in pixels.
+struct TextBox {
+    bool any = false;
+    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    void take(std::int64_t x, std::int64_t y) {
+        x0 = any ? std::min(x0, x) : x;
+        x1 = any ? std::max(x1, x) : x;
+        y0 = any ? std::min(y0, y) : y;
+        y1 = any ? std::max(y1, y) : y;
+        any = true;
+    }
+};
+
+// Tells the screen model where the lettering stands: the box's m x m blocks
+// in canvas columns and rows (row = 199 - y), read across when upright or
+// upside down, else up or down.
+void note_lettering(Session& session, const std::string& text, const TextBox& box, std::int64_t m, bool across) {
+    auto to_int = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -1, CANVAS_WIDTH + 1)); };
+    Lettering l;
+    l.text = text;
+    l.left = to_int(box.x0);
+    l.right = to_int(box.x1 + m);
+    l.top = to_int(CANVAS_HEIGHT - (box.y1 + m));
+    l.bottom = to_int(CANVAS_HEIGHT - box.y0);
+    l.vertical = !across;
+    add_lettering(session.console.screen, std::move(l));
+}
+
 }  // namespace
 
 void draw_text(Session& session, std::string_view text, std::int32_t count, std::int32_t dx, std::int32_t dy) {
@@ -63,13 +91,19 @@ void draw_text(Session& session, std::string_view text, std::int32_t count, std:
     const std::int64_t m = std::max(std::abs(sx), std::abs(sy));
     const std::size_t n = count > 0 ? std::min<std::size_t>(static_cast<std::size_t>(count), text.size()) : 0;
 
+    // The pixel box of every block position the text steps over, set or not:
+    // where its character cells lie.
+    TextBox box;
+    std::string shown;
     for (std::size_t i = 0; i < n; ++i) {
         const int c = static_cast<unsigned char>(text[i]) % 128;
         const bool has_glyph = c >= DOT_MATRIX_FIRST_CODE && c <= DOT_MATRIX_LAST_CODE;
+        shown.push_back(has_glyph ? static_cast<char>(c) : ' ');
         for (int column = 0; column < 5; ++column) {
             const unsigned bits =
                 has_glyph ? GLYPH_TABLE[static_cast<std::size_t>(5 * (c - DOT_MATRIX_FIRST_CODE) + column)] : 0u;
             for (int bit = 0; bit < 7; ++bit) {
+                box.take(x, y);
                 if (bits & (1u << bit)) draw_block(session, x, y, m);
                 if (sx == 0) y += sy;
                 if (sy == 0) x += sx;
@@ -91,6 +125,7 @@ void draw_text(Session& session, std::string_view text, std::int32_t count, std:
         y = std::clamp(y, -FAR_AWAY, FAR_AWAY);
     }
     set_current_point(session, saturate(x), saturate(y));
+    if (m > 0 && box.any) note_lettering(session, shown, box, m, sx == 0);
 }
 
 std::int32_t text_quadrant(float angle) {

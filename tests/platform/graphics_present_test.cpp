@@ -72,19 +72,27 @@ TEST(SixelEncoder, ScalingDoublesRowsAndKeepsThinLinesWhenShrinking) {
     EXPECT_EQ(scale_bitmap(bitmap(4, 1, {0, 1, 0, 0}), 2, 1).dots, (std::vector<std::uint8_t>{1, 0}));
 }
 
-TEST(SixelEncoder, CanvasImageHasEveryRowDoubledAt8x16Cells) {
+TEST(SixelEncoder, CanvasImageHasEveryRowDoubledAndWholeFactors) {
     ScreenModel s;
     set_video_mode(s, VIDEO_MODE_GRAPHICS);
     s.canvas.set(5, 3, 1);  // image rows 6 and 7: the second band, bits 0 and 1
-    EXPECT_EQ(sixel_image(graphics_picture(s), CellPixels{}), sixel_header(640, 400) + "-!5?B" + ST);
+    EXPECT_EQ(sixel_image(graphics_picture(s), 1, 0, 0), sixel_header(640, 400) + "-!5?B" + ST);
+    // Twice: columns 10 and 11, rows 12 to 15 (the third band, bits 0 to 3).
+    EXPECT_EQ(sixel_image(graphics_picture(s), 2, 0, 0), sixel_header(1280, 800) + "--!10?NN" + ST);
 
     for (int x = 0; x < CANVAS_WIDTH; ++x) s.canvas.set(x, 199, 1);  // image rows 398, 399
-    const std::string image = sixel_image(graphics_picture(s), CellPixels{});
+    const std::string image = sixel_image(graphics_picture(s), 1, 0, 0);
     EXPECT_EQ(image.substr(image.size() - 8), "-!640K" + ST);  // band 66 (rows 396-401), bits 2 and 3
     EXPECT_EQ(count(image, "-"), 66u);
+}
 
-    // 10x20 cells: the image covers the same 80x25 cells, 800x500 pixels.
-    EXPECT_EQ(sixel_image(graphics_picture(s), CellPixels{10, 20}).rfind(sixel_header(800, 500), 0), 0u);
+TEST(SixelEncoder, MarginsAreTransparentAndCountInTheRasterSize) {
+    // A dot at (0, 0) with 3 columns and 7 rows of margin: band 1, bit 1,
+    // after three blanks.
+    EXPECT_EQ(sixel_encode(bitmap(2, 1, {1, 0}), 3, 7), sixel_header(5, 8) + "-???A" + ST);
+    // Margins alone send no band.
+    EXPECT_EQ(sixel_encode(bitmap(2, 1, {0, 0}), 30, 70), sixel_header(32, 71) + ST);
+    EXPECT_EQ(sixel_encode(bitmap(1, 1, {1}), 5, 0), sixel_header(6, 1) + "!5?@" + ST);
 }
 
 TEST(SixelEncoder, TextCellsAreLeftOutOfThePicture) {
@@ -158,20 +166,24 @@ TEST(GraphicsLayout, ChosenFromSixelSupportAndTheWindow) {
         bool sixel;
         int rows, cols, pixel_width, pixel_height;
         FrameLayout layout;
+        int scale;
     };
     const Case cases[] = {
-        {"size unknown", false, 0, 0, 0, 0, FrameLayout::Braille80},
-        {"80x25", false, 25, 80, 0, 0, FrameLayout::Braille80},
-        {"room for 160x50", false, 50, 160, 0, 0, FrameLayout::Braille160},
-        {"one column short of 160", false, 60, 159, 0, 0, FrameLayout::Braille80},
-        {"sixel, 8x16 cells assumed: 26 rows are covered", true, 26, 80, 0, 0, FrameLayout::Braille80},
-        {"sixel with a row to spare", true, 27, 80, 0, 0, FrameLayout::Sixel},
-        {"sixel, size unknown", true, 0, 0, 0, 0, FrameLayout::Braille80},
-        {"sixel, 10x20 cells, no row to spare", true, 25, 80, 800, 500, FrameLayout::Braille80},
-        // 500 rows are drawn as 504, into a 26th row of cells.
-        {"sixel, 10x20 cells, the bands reach row 26", true, 26, 80, 800, 520, FrameLayout::Braille80},
-        {"sixel, 10x20 cells, a row to spare", true, 27, 80, 800, 540, FrameLayout::Sixel},
-        {"sixel is preferred to 160x50 braille", true, 50, 160, 1280, 800, FrameLayout::Sixel},
+        {"size unknown", false, 0, 0, 0, 0, FrameLayout::Braille80, 0},
+        {"80x25", false, 25, 80, 0, 0, FrameLayout::Braille80, 0},
+        {"room for 160x50", false, 50, 160, 0, 0, FrameLayout::Braille160, 0},
+        {"one column short of 160", false, 60, 159, 0, 0, FrameLayout::Braille80, 0},
+        {"sixel, size unknown", true, 0, 0, 0, 0, FrameLayout::Braille80, 0},
+        {"sixel, 8x16 cells assumed, exactly 80x25", true, 25, 80, 0, 0, FrameLayout::Sixel, 1},
+        {"sixel, 8x16 cells reported, exactly 80x25", true, 25, 80, 640, 400, FrameLayout::Sixel, 1},
+        {"sixel, 9x18 cells at 80x25", true, 25, 80, 720, 450, FrameLayout::Sixel, 1},
+        {"sixel, 10x20 cells at 80x25", true, 25, 80, 800, 500, FrameLayout::Sixel, 1},
+        {"sixel, 6x13 cells at 80x25: 480 pixels across", true, 25, 80, 480, 325, FrameLayout::Braille80, 0},
+        {"sixel, 6x13 cells at 106x31: one pixel short", true, 31, 106, 636, 403, FrameLayout::Braille80, 0},
+        {"sixel, 6x13 cells at 107x31", true, 31, 107, 642, 403, FrameLayout::Sixel, 1},
+        {"sixel, 6x13 cells at 200x60: braille would be smaller", true, 60, 200, 1200, 780, FrameLayout::Sixel, 1},
+        {"sixel, 8x16 cells at 160x50: twice", true, 50, 160, 1280, 800, FrameLayout::Sixel, 2},
+        {"sixel, 8x16 cells at 200x49: the height allows once", true, 49, 200, 1600, 784, FrameLayout::Sixel, 1},
     };
     ScreenModel s;
     set_video_mode(s, VIDEO_MODE_GRAPHICS);
@@ -182,7 +194,14 @@ TEST(GraphicsLayout, ChosenFromSixelSupportAndTheWindow) {
         t.cols = c.cols;
         t.pixel_width = c.pixel_width;
         t.pixel_height = c.pixel_height;
-        EXPECT_EQ(choose_frame_layout(t, s), c.layout) << c.what;
+        const FrameMap map = choose_frame(t, s);
+        EXPECT_EQ(map.layout, c.layout) << c.what;
+        EXPECT_EQ(map.scale, c.scale) << c.what;
+        // Whatever is chosen fits the window.
+        if (c.rows > 0) {
+            EXPECT_LE(map.rows, c.rows) << c.what;
+            EXPECT_LE(map.cols, c.cols) << c.what;
+        }
     }
     TerminalState t;
     t.sixel_supported = true;
@@ -190,6 +209,44 @@ TEST(GraphicsLayout, ChosenFromSixelSupportAndTheWindow) {
     t.cols = 200;
     set_video_mode(s, VIDEO_MODE_TEXT_COLOUR);
     EXPECT_EQ(choose_frame_layout(t, s), FrameLayout::Text);
+}
+
+// Console text over a sixel image: where the picture's character cells are
+// larger than the terminal's the text goes to the cell under its own; where
+// they are smaller the text keeps the 80x25 grid and the image is centred
+// under it.
+TEST(GraphicsLayout, SixelFramePlacesTextAndImage) {
+    struct Case {
+        CellPixels cell;
+        int scale;
+        int rows, cols;
+        int image_left, image_top;
+        int row_of_24, col_of_79;
+    };
+    const Case cases[] = {
+        {{8, 16}, 1, 25, 80, 0, 0, 24, 79},
+        {{9, 18}, 1, 25, 80, 40, 25, 24, 79},
+        {{10, 20}, 1, 25, 80, 80, 50, 24, 79},
+        {{6, 13}, 1, 31, 107, 0, 0, 29, 105},
+        {{8, 16}, 2, 50, 160, 0, 0, 48, 158},
+        {{10, 20}, 2, 40, 128, 0, 0, 38, 126},
+    };
+    for (const Case& c : cases) {
+        const FrameMap map = sixel_frame(c.cell, c.scale);
+        SCOPED_TRACE(testing::Message() << c.cell.width << "x" << c.cell.height << " at " << c.scale);
+        EXPECT_EQ(map.rows, c.rows);
+        EXPECT_EQ(map.cols, c.cols);
+        EXPECT_EQ(map.image_left, c.image_left);
+        EXPECT_EQ(map.image_top, c.image_top);
+        EXPECT_EQ(map.row_of[24], c.row_of_24);
+        EXPECT_EQ(map.col_of[79], c.col_of_79);
+        // Text rows and columns keep their order and never share a cell.
+        for (int r = 1; r < SCREEN_ROWS; ++r) EXPECT_GT(map.row_of[static_cast<std::size_t>(r)], map.row_of[static_cast<std::size_t>(r - 1)]);
+        for (int k = 1; k < SCREEN_COLS; ++k) EXPECT_GT(map.col_of[static_cast<std::size_t>(k)], map.col_of[static_cast<std::size_t>(k - 1)]);
+        // The image fits the frame.
+        EXPECT_LE(map.image_left * 2 + 640 * c.scale, map.cols * c.cell.width);
+        EXPECT_LE(map.image_top * 2 + 400 * c.scale, map.rows * c.cell.height);
+    }
 }
 
 TEST(GraphicsLayout, SixelCellSizeFromThePixelsElseTheReplyElse8x16) {
@@ -240,12 +297,14 @@ TEST(BrailleMapping, SingleDotsAtTheCornersAndInTheMiddle) {
         ScreenModel s;
         set_video_mode(s, VIDEO_MODE_GRAPHICS);
         s.canvas.set(c.x, c.y, 1);
-        const int rows = frame_rows(c.layout);
-        const int cols = frame_cols(c.layout);
+        const FrameMap map = braille_frame(c.layout == FrameLayout::Braille160);
+        const int rows = map.rows;
+        const int cols = map.cols;
+        const std::vector<CellLook> looks = frame_looks(s, map);
         int marked = 0;
         for (int r = 0; r < rows; ++r) {
             for (int col = 0; col < cols; ++col) {
-                const CellLook look = frame_cell_look(s, c.layout, r, col);
+                const CellLook look = looks[static_cast<std::size_t>(r * cols + col)];
                 EXPECT_EQ(look.attr, GRAPHICS_ATTRIBUTE);
                 if (look.glyph == U'\u2800') continue;
                 ++marked;
@@ -265,19 +324,23 @@ TEST(BrailleMapping, ConsoleTextShowsAsItsCharacters) {
         for (int y = 0; y < 24; ++y) s.canvas.set(x, y, 1);  // text rows 0-2 all dots
     write_text(s, 1, 2, "AB");
 
-    // 80x25 and the sixel layout: a text cell is a terminal cell.
-    for (FrameLayout layout : {FrameLayout::Braille80, FrameLayout::Sixel}) {
-        EXPECT_EQ(frame_cell_look(s, layout, 1, 2), (CellLook{U'A', GRAPHICS_ATTRIBUTE}));
-        EXPECT_EQ(frame_cell_look(s, layout, 1, 3), (CellLook{U'B', GRAPHICS_ATTRIBUTE}));
+    // 80x25 and the sixel layout at 8x16 cells: a text cell is a terminal cell.
+    const std::vector<CellLook> braille = frame_looks(s, braille_frame(false));
+    const std::vector<CellLook> sixel = frame_looks(s, sixel_frame({8, 16}, 1));
+    for (const std::vector<CellLook>* looks : {&braille, &sixel}) {
+        EXPECT_EQ((*looks)[1 * 80 + 2], (CellLook{U'A', GRAPHICS_ATTRIBUTE}));
+        EXPECT_EQ((*looks)[1 * 80 + 3], (CellLook{U'B', GRAPHICS_ATTRIBUTE}));
     }
-    EXPECT_EQ(frame_cell_look(s, FrameLayout::Braille80, 1, 4).glyph, U'\u28FF');
-    EXPECT_EQ(frame_cell_look(s, FrameLayout::Sixel, 1, 4).glyph, U' ');  // the image is beneath
+    EXPECT_EQ(braille[1 * 80 + 4].glyph, U'\u28FF');
+    EXPECT_EQ(sixel[1 * 80 + 4].glyph, U' ');  // the image is beneath
 
-    // 160x50: the character in the top left of its 2x2 braille cells.
-    const char32_t expected[2][5] = {{U'A', U' ', U'B', U' ', U'\u28FF'}, {U' ', U' ', U' ', U' ', U'\u28FF'}};
+    // 160x50: the characters in consecutive cells from the top left one of
+    // the first character's 2x2 braille cells, blanks over the rest of them.
+    const std::vector<CellLook> wide = frame_looks(s, braille_frame(true));
+    const char32_t expected[2][5] = {{U'A', U'B', U' ', U' ', U'\u28FF'}, {U' ', U' ', U' ', U' ', U'\u28FF'}};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 5; ++c)
-            EXPECT_EQ(frame_cell_look(s, FrameLayout::Braille160, 2 + r, 4 + c).glyph, expected[r][c]) << r << "," << c;
+            EXPECT_EQ(wide[static_cast<std::size_t>((2 + r) * 160 + 4 + c)].glyph, expected[r][c]) << r << "," << c;
 }
 
 // ---------------------------------------------------------------------------
@@ -298,7 +361,7 @@ TEST(GraphicsRedraw, Braille160SendsOnlyTheChangedCellAndPlacesTheCursorAtTwiceI
 
     // A text cell: its character and three blanks instead of four braille cells.
     write_text(s, 3, 10, "Q");
-    EXPECT_EQ(terminal_update(t, s), "\x1b[7;21HQ \x1b[8;21H  \x1b[7;23H");
+    EXPECT_EQ(terminal_update(t, s), "\x1b[7;21HQ \x1b[8;21H  \x1b[7;22H");
 }
 
 TEST(GraphicsRedraw, SwitchingBetweenTextAndGraphicsRedrawsFully) {
@@ -323,7 +386,7 @@ TEST(GraphicsRedraw, SwitchingBetweenTextAndGraphicsRedrawsFully) {
 struct SixelTerminal : testing::Test {
     SixelTerminal() {
         t.sixel_supported = true;
-        t.rows = 30;
+        t.rows = 25;
         t.cols = 80;
         set_video_mode(s, VIDEO_MODE_GRAPHICS);
     }
@@ -331,20 +394,20 @@ struct SixelTerminal : testing::Test {
     ScreenModel s;
 };
 
-TEST_F(SixelTerminal, ImageFirstThenTheTextOverIt) {
+TEST_F(SixelTerminal, ImageFirstThenTheTextOverItAtExactly80x25) {
     s.canvas.set(0, 0, 1);
     write_text(s, 2, 0, "F=");
     const std::string frame = terminal_update(t, s);
-    const std::size_t image = frame.find("\x1b[H" + sixel_header(640, 400));
+    const std::size_t image = frame.find("\x1b[?80h\x1b[?8452h\x1b[H" + sixel_header(640, 400));
     ASSERT_NE(image, std::string::npos);
     EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J", 0), 0u);
     // Every cell painted black before the image, the text after it.
     EXPECT_EQ(count(frame.substr(0, image), std::string(80, ' ')), 25u);
     const std::size_t end = frame.find(ST, image);
     ASSERT_NE(end, std::string::npos);
-    EXPECT_EQ(frame.substr(image + 3 + sixel_header(640, 400).size(), end - image - 3 - sixel_header(640, 400).size()),
-              "B");
-    EXPECT_EQ(frame.substr(end + 2), "\x1b[3;1HF=");
+    const std::size_t body = image + 17 + sixel_header(640, 400).size();
+    EXPECT_EQ(frame.substr(body, end - body), "B");
+    EXPECT_EQ(frame.substr(end + 2), "\x1b[?8452l\x1b[?80l\x1b[3;1HF=");
 }
 
 TEST_F(SixelTerminal, TypingOverEmptyPictureSendsOnlyTheTextAndNewDotsSendTheImageAgain) {
@@ -373,9 +436,10 @@ TEST_F(SixelTerminal, TypingOverEmptyPictureSendsOnlyTheTextAndNewDotsSendTheIma
     EXPECT_EQ(count(text, "\x1bP"), 0u);
 }
 
-TEST_F(SixelTerminal, WindowTooShortForTheImageFallsBackToBraille) {
+TEST_F(SixelTerminal, WindowWithTooFewPixelsFallsBackToBraille) {
     terminal_update(t, s);
-    t.rows = 26;
+    t.pixel_width = 480;  // 6x13 cells
+    t.pixel_height = 325;
     invalidate_terminal_frame(t);
     const std::string frame = terminal_update(t, s);
     EXPECT_EQ(count(frame, "\x1bP"), 0u);

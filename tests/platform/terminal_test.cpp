@@ -11,6 +11,7 @@
 #include "platform/io.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "platform/terminal_grid.h"
 
 namespace pmfir {
 namespace {
@@ -116,8 +117,8 @@ TEST(TerminalRedraw, OneTypedCharacterSendsOnlyThatCharacter) {
 
 TEST(TerminalRedraw, CursorIsMovedToAChangedCellAndBackToTheModelsCursor) {
     TerminalState t;
-    t.rows = 30;
-    t.cols = 100;
+    t.rows = 25;
+    t.cols = 80;
     ScreenModel s;
     terminal_update(t, s);
     move_cursor(s, 10, 20);
@@ -125,6 +126,52 @@ TEST(TerminalRedraw, CursorIsMovedToAChangedCellAndBackToTheModelsCursor) {
     tty_write(s, 'R');
     move_cursor(s, 0, 0);
     EXPECT_EQ(terminal_update(t, s), "\x1b[11;21HQR\x1b[H");
+
+    // In a larger window the screen stands in its middle.
+    t.rows = 30;
+    t.cols = 100;
+    invalidate_terminal_frame(t);
+    terminal_update(t, s);
+    move_cursor(s, 5, 5);
+    tty_write(s, 'S');
+    EXPECT_EQ(terminal_update(t, s), "\x1b[8;16HS");
+}
+
+// Every window size shows the whole screen in the middle of the window,
+// the rest painted black, and a new size (after the resize signal the frame
+// is invalidated) centres it again.
+TEST(TerminalRedraw, TheScreenStandsInTheMiddleOfABlackWindow) {
+    ScreenModel s;
+    write_text(s, "TOP LEFT");
+    move_cursor(s, 24, 78);
+    tty_put_glyph(s, 'Z');
+    struct Size {
+        int rows, cols;
+    };
+    TerminalState t;
+    for (const Size size : {Size{25, 80}, Size{30, 100}, Size{50, 160}, Size{60, 200}, Size{31, 81}}) {
+        SCOPED_TRACE(testing::Message() << size.cols << "x" << size.rows);
+        t.rows = size.rows;
+        t.cols = size.cols;
+        invalidate_terminal_frame(t);
+        test::TerminalGrid grid(size.rows, size.cols);
+        grid.apply(terminal_update(t, s));
+        const int top = (size.rows - SCREEN_ROWS) / 2;
+        const int left = (size.cols - SCREEN_COLS) / 2;
+        int surround = 0;
+        int black = 0;
+        for (int r = 0; r < size.rows; ++r) {
+            for (int c = 0; c < size.cols; ++c) {
+                if (r >= top && r < top + SCREEN_ROWS && c >= left && c < left + SCREEN_COLS) continue;
+                ++surround;
+                if (grid.at(r, c).background() == 40 && grid.at(r, c).glyph == U' ') ++black;
+            }
+        }
+        EXPECT_EQ(black, surround);
+        EXPECT_EQ(grid.text(top).substr(static_cast<std::size_t>(left), 8), U"TOP LEFT");
+        EXPECT_EQ(grid.at(top + 24, left + 78).glyph, U'Z');
+        EXPECT_EQ(grid.at(top, left).background(), 40);  // the screen's own black
+    }
 }
 
 TEST(TerminalRedraw, ASmallWindowShowsANoticeUntilItGrows) {
