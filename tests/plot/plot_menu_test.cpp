@@ -13,6 +13,8 @@
 
 #include "design/design.h"
 #include "design/response.h"
+#include "platform/cp437.h"
+#include "platform/graphics_present.h"
 #include "platform/numbers.h"
 #include "plot/axes.h"
 #include "plot/hard_copy.h"
@@ -20,6 +22,7 @@
 #include "plot/plot_text.h"
 #include "plot/raster.h"
 #include "support/designs.h"
+#include "support/snapshot_rows.h"
 #include "support/support.h"
 
 namespace pmfir {
@@ -776,6 +779,111 @@ TEST_F(PlotMenuTest, HardCopiesCarryNoQuestionAndKeepTheResponseLine) {
             EXPECT_NE(glyph_row(printed, 1).find(" AT F= "), std::string::npos) << glyph_row(printed, 1);
         }
     }
+}
+
+// The rows of a braille frame as UTF-8 text.
+std::vector<std::string> frame_rows(const ScreenModel& screen, const FrameMap& map) {
+    const std::vector<CellLook> looks = frame_looks(screen, map);
+    std::vector<std::string> rows;
+    for (int r = 0; r < map.rows; ++r) {
+        std::string row;
+        for (int c = 0; c < map.cols; ++c) append_utf8(row, looks[static_cast<std::size_t>(r * map.cols + c)].glyph);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Where a text stands in the rows: row and the byte offset, or -1.
+std::pair<int, std::size_t> find_text(const std::vector<std::string>& rows, const std::string& text) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (const std::size_t at = rows[r].find(text); at != std::string::npos) return {static_cast<int>(r), at};
+    return {-1, 0};
+}
+
+bool is_braille(const std::string& utf8_cell) { return utf8_cell.size() == 3 && utf8_cell.rfind("\u2800", 0) != 0 && static_cast<unsigned char>(utf8_cell[0]) == 0xE2 && (static_cast<unsigned char>(utf8_cell[1]) & 0xFC) == 0xA0; }
+
+// In braille, and so in snapshots, a picture reads: its title, its axis
+// titles and its axis numbers are characters on the rows the picture puts
+// them, the curve and the frame stay braille.
+TEST_F(PlotMenuTest, BraillePicturesShowTheirLetteringAsText) {
+    design(lowpass_spec());
+    struct Case {
+        std::int32_t option;
+        std::vector<std::string> rows_80;  // texts in order down the 80x25 screen
+        std::vector<std::string> across;   // one row of them, left to right
+    };
+    const Case cases[] = {
+        {PLOT_MAGNITUDE, {"MAGNITUDE RESPONSE", "1.2", "1.0", "0.8", "0.6", "0.4", "0.2", "0.0", "FREQUENCY IN KILOHERTZ"},
+         {"0.000", "1.0000", "2.0000", "3.0000", "4.0000", "5.0000"}},
+        {PLOT_LOG_MAGNITUDE, {"LOG MAGNITUDE RESPONSE", "FREQUENCY IN KILOHERTZ"},
+         {"0.000", "1.0000", "2.0000", "3.0000", "4.0000", "5.0000"}},
+        {PLOT_UNIT_SAMPLE, {"UNIT SAMPLE RESPONSE", "TIME IN MILLISECONDS"},
+         {"0.000", "0.6200", "1.2400", "1.8600", "2.4800", "3.1000"}},  // 31 taps: 3.1 ms
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        full_band();
+        if (c.option == PLOT_UNIT_SAMPLE) {
+            input({""});
+            plot_unit_sample(s);
+        } else {
+            plot_response(s, c.option);
+        }
+        const std::vector<std::string> snapshot = test::snapshot_rows(snapshot_text(s.console.screen));
+        for (const bool wide : {false, true}) {
+            SCOPED_TRACE(wide ? "160x50" : "80x25");
+            const std::vector<std::string> rows = wide ? frame_rows(s.console.screen, braille_frame(true)) : snapshot;
+            int last_row = -1;
+            for (const std::string& text : c.rows_80) {
+                const auto [row, at] = find_text(rows, text);
+                EXPECT_GT(row, last_row) << text;
+                last_row = row;
+            }
+            const auto [numbers_row, first_at] = find_text(rows, c.across.front());
+            ASSERT_GE(numbers_row, 0);
+            std::size_t at = first_at;
+            for (const std::string& number : c.across) {
+                const std::size_t found = rows[static_cast<std::size_t>(numbers_row)].find(number, at);
+                EXPECT_NE(found, std::string::npos) << number;
+                at = found == std::string::npos ? at : found + number.size();
+            }
+            // The frame's left edge (canvas column 146) is braille all the way
+            // down from the row under the title to the numbers.
+            const int dots = wide ? 4 : 8;
+            const int col = 146 / dots;
+            for (int y = 40 / dots; y <= 180 / dots; ++y) {
+                const std::string& row = rows[static_cast<std::size_t>(y)];
+                std::size_t byte = 0;
+                for (int k = 0; k < col; ++k) byte += static_cast<unsigned char>(row[byte]) >= 0xE0 ? 3 : 1;
+                const std::string cell = row.substr(byte, static_cast<unsigned char>(row[byte]) >= 0xE0 ? 3 : 1);
+                EXPECT_TRUE(is_braille(cell)) << y << ": " << row;
+            }
+        }
+        // The log picture's y-axis title reads down a column.
+        if (c.option == PLOT_LOG_MAGNITUDE) {
+            const std::vector<CellLook> looks = frame_looks(s.console.screen, braille_frame(false));
+            std::u32string column;
+            for (int r = 0; r < SCREEN_ROWS; ++r) column.push_back(looks[static_cast<std::size_t>(r * SCREEN_COLS + 7)].glyph);
+            EXPECT_NE(column.find(U"DECIBELS"), std::u32string::npos);
+        }
+    }
+}
+
+// At 160x50 console text over a picture stands in consecutive cells, the
+// cursor after it.
+TEST_F(PlotMenuTest, PromptsAt160x50SitInConsecutiveCells) {
+    design(lowpass_spec());
+    full_band();
+    plot_response(s, PLOT_MAGNITUDE);
+    s.settings.printer_type = 1;
+    input({});
+    offer_hard_copy(s);
+    const FrameMap wide = braille_frame(true);
+    const std::vector<std::string> rows = frame_rows(s.console.screen, wide);
+    EXPECT_EQ(rows[0].rfind(" HARD COPY ? (Y OR N)N", 0), 0u) << rows[0];
+    const FramePosition cursor = frame_cursor(s.console.screen, wide);
+    EXPECT_EQ(cursor.row, 0);
+    EXPECT_EQ(cursor.col, 22);
 }
 
 TEST_F(PlotMenuTest, EveryLoopStopsAtTheEndOfInput) {

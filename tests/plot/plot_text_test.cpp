@@ -43,6 +43,71 @@ struct PlotTextTest : test::CanvasFixture {
     }
 };
 
+// Every text walk tells the screen where its lettering stands: the box of
+// its character cells (set dots or not) in canvas columns and rows, and its
+// direction; the dots it draws lie in the box.
+TEST_F(PlotTextTest, LetteringIsNotedWithTheBoxOfItsCells) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int x, y, dx, dy;
+        int left, top, right, bottom;
+        bool vertical;
+    };
+    const Case cases[] = {
+        // Seven columns a character, the last two empty: 2 x 7 - 2 = 12.
+        {"upright", "A1", 10, 20, 0, 1, 10, 173, 22, 180, false},
+        {"twice the size", "A1", 10, 20, 0, 2, 10, 166, 34, 180, false},
+        // Upwards from (64, 61): columns 58 .. 64, rows 61 .. 61 + 54.
+        {"reading upwards", "DECIBELS", 64, 61, -1, 0, 58, 85, 65, 139, true},
+        {"reading downwards", "AB", 50, 100, 1, 0, 50, 99, 57, 111, true},
+        {"clipped at the left edge", "0.5", -3, 0, 0, 1, 0, 193, 16, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Dots got = drawn(c.text, c.x, c.y, c.dx, c.dy);
+        const ScreenModel& screen = s.console.screen;
+        ASSERT_EQ(screen.lettering.size(), 1u);
+        const Lettering& l = screen.lettering[0];
+        EXPECT_EQ(l.text, c.text);
+        EXPECT_EQ(l.left, c.left);
+        EXPECT_EQ(l.top, c.top);
+        EXPECT_EQ(l.right, c.right);
+        EXPECT_EQ(l.bottom, c.bottom);
+        EXPECT_EQ(l.vertical, c.vertical);
+        for (const auto& [x, y] : got) {
+            const int row = CANVAS_HEIGHT - 1 - y;
+            EXPECT_TRUE(x >= l.left && x < l.right && row >= l.top && row < l.bottom) << x << "," << y;
+        }
+    }
+    // Nothing on the canvas, nothing drawn, or a new screen: no lettering.
+    drawn("FAR", 5000, 50, 0, 1);
+    EXPECT_TRUE(s.console.screen.lettering.empty());
+    drawn("", 10, 10, 0, 1);
+    EXPECT_TRUE(s.console.screen.lettering.empty());
+    drawn("X", 10, 10, 0, 0);
+    EXPECT_TRUE(s.console.screen.lettering.empty());
+    drawn("X", 10, 10, 0, 1);
+    begin_plot(s);
+    EXPECT_TRUE(s.console.screen.lettering.empty());
+}
+
+// Console text that scrolls the graphics screen takes the lettering up with
+// the dots; lettering that leaves the top is gone.
+TEST_F(PlotTextTest, LetteringScrollsWithTheCanvas) {
+    set_current_point(s, 10, 195);  // rows 0 .. 4: leaves with the first line
+    draw_text(s, "TOP", 3, 0, 1);
+    set_current_point(s, 10, 100);  // rows 93 .. 99
+    draw_text(s, "MID", 3, 0, 1);
+    ScreenModel& screen = s.console.screen;
+    move_cursor(screen, 24, 0);
+    tty_write(screen, '\n');
+    ASSERT_EQ(screen.lettering.size(), 1u);
+    EXPECT_EQ(screen.lettering[0].text, "MID");
+    EXPECT_EQ(screen.lettering[0].top, 85);
+    EXPECT_EQ(screen.lettering[0].bottom, 92);
+}
+
 // The digit 0, top row first.
 const std::vector<std::string> ZERO = {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."};
 

@@ -1,0 +1,214 @@
+// The built program on a pseudo-terminal that answers the cell size and
+// device attributes queries like a sixel terminal, at several window and
+// cell sizes: every plot goes out as a sixel image that fits the window's
+// pixels (so nothing scrolls), drawn in sixel display mode, at a whole
+// factor of at least one pixel a canvas column; where the window has too few
+// pixels for that, the plots are braille with their lettering as text.
+#include <gtest/gtest.h>
+
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/pty_child.h"
+#include "platform/sixel.h"
+#include "support/support.h"
+
+namespace pmfir::test {
+namespace {
+
+// A decoded sixel image: its raster size and its set pixels.
+struct SixelPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::vector<bool>> pixels;  // [row][column], as far as drawn
+    bool set(int x, int y) const {
+        return x >= 0 && y >= 0 && y < static_cast<int>(pixels.size()) && x < static_cast<int>(pixels[static_cast<std::size_t>(y)].size()) &&
+               pixels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+    }
+};
+
+// Reads the body of DCS P1;P2 q ... ST: raster attributes, colour
+// selections, repeats, graphics new lines and sixels.
+SixelPicture decode_sixel(const std::string& body) {
+    SixelPicture out;
+    std::size_t i = body.find('q') + 1;
+    int x = 0;
+    int band = 0;
+    auto number = [&body, &i]() {
+        int n = 0;
+        while (i < body.size() && body[i] >= '0' && body[i] <= '9') n = n * 10 + (body[i++] - '0');
+        return n;
+    };
+    auto draw = [&out, &x, &band](char c, int n) {
+        const int bits = c - '?';
+        for (int k = 0; k < 6; ++k) {
+            if (!(bits & (1 << k))) continue;
+            const auto row = static_cast<std::size_t>(band * 6 + k);
+            if (out.pixels.size() <= row) out.pixels.resize(row + 1);
+            auto& line = out.pixels[row];
+            if (line.size() < static_cast<std::size_t>(x + n)) line.resize(static_cast<std::size_t>(x + n));
+            for (int j = 0; j < n; ++j) line[static_cast<std::size_t>(x + j)] = true;
+        }
+        x += n;
+    };
+    while (i < body.size()) {
+        const char c = body[i++];
+        if (c == '"') {
+            number();
+            ++i;
+            number();
+            ++i;
+            out.width = number();
+            ++i;
+            out.height = number();
+        } else if (c == '#') {
+            while (i < body.size() && ((body[i] >= '0' && body[i] <= '9') || body[i] == ';')) ++i;
+        } else if (c == '!') {
+            const int n = number();
+            draw(body[i++], n);
+        } else if (c == '-') {
+            ++band;
+            x = 0;
+        } else if (c == '$') {
+            x = 0;
+        } else if (c >= '?' && c <= '~') {
+            draw(c, 1);
+        }
+    }
+    return out;
+}
+
+struct Terminal {
+    const char* what;
+    int rows, cols;
+    int cell_width, cell_height;
+    bool pixels_in_window_size;  // else only the cell size reply tells it
+    int scale;                   // 0: braille
+};
+
+// What the program sent to a terminal of that kind on the road through the
+// three plots.
+std::string run_plots(const Terminal& term, const std::string& folder) {
+    int master = -1;
+    std::string slave;
+    if (!open_pty(master, slave)) {
+        if (master >= 0) close(master);
+        return {};
+    }
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(term.rows);
+    ws.ws_col = static_cast<unsigned short>(term.cols);
+    if (term.pixels_in_window_size) {
+        ws.ws_xpixel = static_cast<unsigned short>(term.cols * term.cell_width);
+        ws.ws_ypixel = static_cast<unsigned short>(term.rows * term.cell_height);
+    }
+    ioctl(master, TIOCSWINSZ, &ws);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        attach_to_pty(slave, master);
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        alarm(60);
+        execl(PMFIR_BINARY, PMFIR_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string output;
+    bool answered = false;
+    bool exited = false;
+    int status = 0;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!exited && std::chrono::steady_clock::now() < limit) {
+        read_pty(master, output, 50);
+        if (!answered && output.find(TERMINAL_QUERIES) != std::string::npos) {
+            answered = true;
+            write_pty(master, "\x1b[6;" + std::to_string(term.cell_height) + ";" + std::to_string(term.cell_width) +
+                                  "t\x1b[?62;4;22c");
+            // A lowpass design, then the magnitude, log magnitude and unit
+            // sample pictures (no hard copies), back and quit.
+            for (const char* line : {"", "1", "8", "1", "1.5", ".01", ".001", "44", "n", "n", "n", "2", "1", "N",
+                                     "N", "2", "N", "N", "3", "N", "4", "8"})
+                write_pty(master, std::string(line) + "\r");
+        }
+        if (waitpid(pid, &status, WNOHANG) == pid) exited = true;
+    }
+    read_pty(master, output, 0);
+    kill_child(pid, exited, status);
+    close(master);
+    return output;
+}
+
+TEST(SixelTerminal, EveryPlotFitsTheWindowAtAWholeFactorOrIsBrailleWithItsLettering) {
+    const Terminal terminals[] = {
+        {"80x25 of 8x16 cells", 25, 80, 8, 16, false, 1},
+        {"80x25 of 9x18 cells", 25, 80, 9, 18, true, 1},
+        {"80x25 of 10x20 cells", 25, 80, 10, 20, false, 1},
+        {"80x25 of 6x13 cells: 480 pixels across", 25, 80, 6, 13, true, 0},
+        {"107x31 of 6x13 cells", 31, 107, 6, 13, true, 1},
+        {"160x50 of 8x16 cells", 50, 160, 8, 16, true, 2},
+    };
+    for (const Terminal& term : terminals) {
+        SCOPED_TRACE(term.what);
+        TempDir ws;
+        write_file(ws.file("VORL.PAR"), DEFAULT_PARAMETER_FILE);
+        write_file(ws.file("SELECT.EXE"), "");
+        const std::string out = run_plots(term, ws.path);
+        ASSERT_NE(out.find("TERMINATE PLOTTING"), std::string::npos) << "the road did not reach the plot menu";
+        ASSERT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the terminal was not restored";
+
+        std::vector<SixelPicture> images;
+        for (std::size_t at = out.find("\x1bP"); at != std::string::npos; at = out.find("\x1bP", at + 2)) {
+            const std::size_t end = out.find("\x1b\\", at);
+            ASSERT_NE(end, std::string::npos);
+            // Sixel display mode around every image.
+            EXPECT_EQ(out.rfind("\x1b[?80h", at), out.rfind("\x1b[?80", at));
+            images.push_back(decode_sixel(out.substr(at + 2, end - at - 2)));
+        }
+        if (term.scale == 0) {
+            EXPECT_TRUE(images.empty());
+            EXPECT_NE(out.find("\u28C0"), std::string::npos);  // braille
+            EXPECT_NE(out.find("FREQUENCY IN KILOHERTZ"), std::string::npos);
+            EXPECT_NE(out.find("MAGNITUDE RESPONSE"), std::string::npos);
+            EXPECT_NE(out.find("TIME IN MILLISECONDS"), std::string::npos);
+            continue;
+        }
+        EXPECT_GE(images.size(), 3u);
+        const int window_width = term.cols * term.cell_width;
+        const int window_height = term.rows * term.cell_height;
+        for (const SixelPicture& image : images) {
+            EXPECT_LE(image.width, window_width);
+            EXPECT_LE(image.height, window_height);
+            EXPECT_LE(static_cast<int>(image.pixels.size()), image.height);
+            // The frame of the picture (canvas columns 146 to 498, rows 38 to
+            // 182) is its longest line across and down: as many pixels as
+            // the scale makes of each canvas column, twice that of each row.
+            int across = 0;
+            int down = 0;
+            for (int y = 0; y < image.height; ++y) {
+                for (int x = 0; x < image.width; ++x) {
+                    if (!image.set(x, y)) continue;
+                    if (!image.set(x - 1, y)) {
+                        int n = 0;
+                        while (image.set(x + n, y)) ++n;
+                        across = std::max(across, n);
+                    }
+                    if (y == 0 || !image.set(x, y - 1)) {
+                        int n = 0;
+                        while (image.set(x, y + n)) ++n;
+                        down = std::max(down, n);
+                    }
+                }
+            }
+            EXPECT_EQ(across, (498 - 146 + 1) * term.scale);
+            EXPECT_EQ(down, (182 - 38 + 1) * 2 * term.scale);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pmfir::test
