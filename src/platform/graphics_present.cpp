@@ -235,8 +235,29 @@ Bitmap graphics_picture(const ScreenModel& screen) {
     return picture;
 }
 
-std::string sixel_image(const Bitmap& picture, int scale, int left, int top) {
-    return sixel_encode(scale_bitmap(picture, IMAGE_WIDTH * scale, IMAGE_HEIGHT * scale), left, top);
+SixelPlacement sixel_placement(const FrameMap& map, int frame_top, int frame_left, int window_rows) {
+    SixelPlacement place;
+    place.left = frame_left * map.cell.width + map.image_left;
+    place.top = frame_top * map.cell.height + map.image_top;
+    if (window_rows <= 0) return place;
+    // The lowest bottom at which the last band starts inside the last row.
+    const int last_row_top = (window_rows - 1) * map.cell.height;
+    const int lowest_bottom = last_row_top / 6 * 6 + 6;
+    const int over = place.top + IMAGE_HEIGHT * map.scale - lowest_bottom;
+    if (over <= 0) return place;
+    const int up = std::min(over, place.top);
+    place.top -= up;
+    place.crop = std::min(over - up, 16 * map.scale);
+    return place;
+}
+
+std::string sixel_image(const Bitmap& picture, int scale, int left, int top, int crop) {
+    Bitmap image = scale_bitmap(picture, IMAGE_WIDTH * scale, IMAGE_HEIGHT * scale);
+    if (crop > 0 && crop < image.height) {
+        image.dots.erase(image.dots.begin(), image.dots.begin() + static_cast<std::ptrdiff_t>(crop) * image.width);
+        image.height -= crop;
+    }
+    return sixel_encode(image, left, top);
 }
 
 }  // namespace pmfir

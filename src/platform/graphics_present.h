@@ -99,8 +99,23 @@ FramePosition frame_cursor(const ScreenModel& screen, const FrameMap& map);
 // console text are left blank, as the text is drawn over them.
 Bitmap graphics_picture(const ScreenModel& screen);
 
+// Where the sixel image stands in the window, in pixels from its top left
+// corner, and how many of its top pixel rows are left out. Some terminals
+// scroll, or stop drawing, at a graphics new line once the band before it
+// reaches into the window's last row, so the last band must start no lower
+// than the top of that row: where the image would reach further down it
+// goes up, into the top margin and then into the picture's top text row,
+// which holds no plot dots (console text there is drawn as characters).
+struct SixelPlacement {
+    int left = 0;
+    int top = 0;
+    int crop = 0;
+};
+SixelPlacement sixel_placement(const FrameMap& map, int frame_top, int frame_left, int window_rows);
+
 // The sixel image of the picture at the frame's scale (every canvas row
-// doubled), with left x top transparent pixels before it.
-std::string sixel_image(const Bitmap& picture, int scale, int left, int top);
+// doubled), its top `crop` pixel rows left out, with left x top transparent
+// pixels before it.
+std::string sixel_image(const Bitmap& picture, int scale, int left, int top, int crop = 0);
 
 }  // namespace pmfir

@@ -139,10 +139,10 @@ void send_picture(TerminalState& t, std::string& out, const ScreenModel& screen,
             t.frame[static_cast<std::size_t>(r * map.cols + c)] = blank;
         }
     }
+    const SixelPlacement place = sixel_placement(map, t.frame_top, t.frame_left, t.rows);
     out += SIXEL_MODES_ON;
     out += "\x1b[H";
-    out += sixel_image(picture, map.scale, t.frame_left * map.cell.width + map.image_left,
-                       t.frame_top * map.cell.height + map.image_top);
+    out += sixel_image(picture, map.scale, place.left, place.top, place.crop);
     out += SIXEL_MODES_OFF;
     // Where an image leaves the cursor differs between terminals.
     t.cursor_row = -1;

@@ -1,7 +1,8 @@
 // The built program on a pseudo-terminal that answers the cell size and
 // device attributes queries like a sixel terminal, at several window and
 // cell sizes: every plot goes out as a sixel image that fits the window's
-// pixels (so nothing scrolls), drawn in sixel display mode, at a whole
+// pixels, its last band starting no lower than the top of the window's last
+// row (so nothing scrolls), drawn in sixel display mode, at a whole
 // factor of at least one pixel a canvas column; where the window has too few
 // pixels for that, the plots are braille with their lettering as text.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ namespace {
 struct SixelPicture {
     int width = 0;
     int height = 0;
+    int new_lines = 0;                      // graphics new lines: the last band starts at 6 x this
     std::vector<std::vector<bool>> pixels;  // [row][column], as far as drawn
     bool set(int x, int y) const {
         return x >= 0 && y >= 0 && y < static_cast<int>(pixels.size()) && x < static_cast<int>(pixels[static_cast<std::size_t>(y)].size()) &&
@@ -74,6 +76,7 @@ SixelPicture decode_sixel(const std::string& body) {
             draw(body[i++], n);
         } else if (c == '-') {
             ++band;
+            ++out.new_lines;
             x = 0;
         } else if (c == '$') {
             x = 0;
@@ -184,6 +187,9 @@ TEST(SixelTerminal, EveryPlotFitsTheWindowAtAWholeFactorOrIsBrailleWithItsLetter
             EXPECT_LE(image.width, window_width);
             EXPECT_LE(image.height, window_height);
             EXPECT_LE(static_cast<int>(image.pixels.size()), image.height);
+            // Terminals that scroll (or stop drawing) at a graphics new line
+            // once the band before it reaches the last row never get one.
+            EXPECT_LE(6 * image.new_lines, (term.rows - 1) * term.cell_height);
             // The frame of the picture (canvas columns 146 to 498, rows 38 to
             // 182) is its longest line across and down: as many pixels as
             // the scale makes of each canvas column, twice that of each row.

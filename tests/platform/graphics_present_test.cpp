@@ -394,20 +394,52 @@ struct SixelTerminal : testing::Test {
     ScreenModel s;
 };
 
+// At exactly 25 rows of 16 pixels the image would end at the foot of the
+// last row: its last band must start no lower than the top of that row, so
+// it leaves out the top 10 of its 400 rows (5 canvas rows of the top text
+// row, where the plots draw nothing) and ends 6 pixels into the last row.
 TEST_F(SixelTerminal, ImageFirstThenTheTextOverItAtExactly80x25) {
-    s.canvas.set(0, 0, 1);
+    s.canvas.set(0, 5, 1);  // image rows 10 and 11: after the cut the first band, bits 0 and 1
     write_text(s, 2, 0, "F=");
     const std::string frame = terminal_update(t, s);
-    const std::size_t image = frame.find("\x1b[?80h\x1b[?8452h\x1b[H" + sixel_header(640, 400));
+    const std::string start = "\x1b[?80h\x1b[?8452h\x1b[H" + sixel_header(640, 390);
+    const std::size_t image = frame.find(start);
     ASSERT_NE(image, std::string::npos);
     EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J", 0), 0u);
     // Every cell painted black before the image, the text after it.
     EXPECT_EQ(count(frame.substr(0, image), std::string(80, ' ')), 25u);
     const std::size_t end = frame.find(ST, image);
     ASSERT_NE(end, std::string::npos);
-    const std::size_t body = image + 17 + sixel_header(640, 400).size();
+    const std::size_t body = image + start.size();
     EXPECT_EQ(frame.substr(body, end - body), "B");
     EXPECT_EQ(frame.substr(end + 2), "\x1b[?8452l\x1b[?80l\x1b[3;1HF=");
+}
+
+TEST(SixelPlacement, TheLastBandStartsInsideTheWindowsLastRow) {
+    struct Case {
+        const char* what;
+        CellPixels cell;
+        int scale, frame_top, window_rows;
+        int top, crop;
+    };
+    const Case cases[] = {
+        {"8x16 cells, exactly 25 rows", {8, 16}, 1, 0, 25, 0, 10},
+        {"8x16 cells, 26 rows: the frame centred, a row to spare", {8, 16}, 1, 0, 26, 0, 0},
+        {"8x16 cells, 27 rows: the frame one row down", {8, 16}, 1, 1, 27, 16, 0},
+        {"10x20 cells: the image centred under the text", {10, 20}, 1, 0, 25, 50, 0},
+        {"8x16 cells at 50 rows, twice", {8, 16}, 2, 0, 50, 0, 14},
+        {"6x13 cells at 31 rows", {6, 13}, 1, 0, 31, 0, 4},
+        {"6x13 cells at 32 rows: goes up into its margin", {6, 13}, 1, 0, 32, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FrameMap map = sixel_frame(c.cell, c.scale);
+        const SixelPlacement place = sixel_placement(map, c.frame_top, 0, c.window_rows);
+        EXPECT_EQ(place.top, c.top);
+        EXPECT_EQ(place.crop, c.crop);
+        const int bottom = place.top + 400 * c.scale - place.crop;
+        EXPECT_LE((bottom + 5) / 6 * 6 - 6, (c.window_rows - 1) * c.cell.height);
+    }
 }
 
 TEST_F(SixelTerminal, TypingOverEmptyPictureSendsOnlyTheTextAndNewDotsSendTheImageAgain) {
