@@ -84,9 +84,10 @@ void present(ConsoleIO& io, const ScreenModel& screen);
 void present_final(ConsoleIO& io, const ScreenModel& screen);
 
 // The screen as snapshot mode writes it: 25 lines of the characters of rows
-// 0-24 (trailing blanks removed; on the graphics screen cells without console
-// text show the braille character of their 8x8 dots), each ended by LF, then a
-// line holding a single form feed.
+// 0-24 (trailing blanks removed; on the graphics screen console text and the
+// plot's lettering show as their characters, every other cell as the braille
+// character of its 8x8 dots), each ended by LF, then a line holding a single
+// form feed.
 std::string snapshot_text(const ScreenModel& screen);
 
 // Sets up console I/O for the real program: standard input and output,

@@ -30,15 +30,9 @@ void append_move(std::string& out, int row, int col) {
 
 }  // namespace
 
-char32_t braille_of_cell(const Canvas& canvas, int row, int col) {
-    return braille_of_dots(canvas, col * 8, row * 8, 4, 2);
-}
-
 CellLook cell_look(const ScreenModel& screen, int row, int col) {
     const Cell& cell = screen.text.at(row, col);
-    if (!screen.graphics()) return {cp437_to_unicode(cell.ch), cell.attr};
-    if (cell.text_on_graphics) return {cp437_to_unicode(cell.ch), GRAPHICS_ATTRIBUTE};
-    return {braille_of_cell(screen.canvas, row, col), GRAPHICS_ATTRIBUTE};
+    return {cp437_to_unicode(cell.ch), cell.attr};
 }
 
 int sgr_foreground(std::uint8_t attr) { return ((attr & 0x08) ? 90 : 30) + ansi_colour(attr & 0x07u); }

@@ -27,14 +27,9 @@ constexpr std::uint8_t GRAPHICS_ATTRIBUTE = 0x0F;
 // picture.
 constexpr std::uint8_t SURROUND_ATTRIBUTE = 0x00;
 
-// The braille character (U+2800 + dot bits) of canvas cell (row, col): each
-// of its 2x4 braille dots covers 4 columns by 2 rows of the cell's 8x8 canvas
-// dots and is set when any of them is set.
-char32_t braille_of_cell(const Canvas& canvas, int row, int col);
-
-// The look of cell (row, col): on the text screen its character (CP437) and
-// attribute; on the graphics screen console text as its character, every
-// other cell as the braille character of its dots.
+// The look of text screen cell (row, col): its character (CP437) and
+// attribute. The graphics screen's looks come from frame_looks
+// (graphics_present.h).
 CellLook cell_look(const ScreenModel& screen, int row, int col);
 
 // The SGR parameters of an attribute byte: foreground bits 0-2 with the
