@@ -69,14 +69,17 @@ void place_lettering(std::vector<CellLook>& looks, const FrameMap& map, const st
         const double centre_col = (l.left + l.right) / 2.0 / map.dot_width;
         const double centre_row = (l.top + l.bottom) / 2.0 / map.dot_height;
         const int n = static_cast<int>(std::min<std::size_t>(l.text.size(), WIDE_COLS));
+        auto glyph = [&l](int i) {
+            return static_cast<char32_t>(static_cast<unsigned char>(l.text[static_cast<std::size_t>(i)]));
+        };
         if (l.vertical) {
             const int col = static_cast<int>(centre_col);
             const int start = centred_start(centre_row, n, map.rows);
-            for (int i = 0; i < n; ++i) put(looks, map, start + i, col, static_cast<unsigned char>(l.text[static_cast<std::size_t>(i)]));
+            for (int i = 0; i < n; ++i) put(looks, map, start + i, col, glyph(i));
         } else {
             const int row = static_cast<int>(centre_row);
             const int start = centred_start(centre_col, n, map.cols);
-            for (int i = 0; i < n; ++i) put(looks, map, row, start + i, static_cast<unsigned char>(l.text[static_cast<std::size_t>(i)]));
+            for (int i = 0; i < n; ++i) put(looks, map, row, start + i, glyph(i));
         }
     }
 }
@@ -97,7 +100,8 @@ void place_console_text(std::vector<CellLook>& looks, const FrameMap& map, const
             if (map.layout != FrameLayout::Sixel) blank_dots(looks, map, first * 8, r * 8, c * 8, r * 8 + 8);
             const int row = map.row_of[static_cast<std::size_t>(r)];
             const int col = map.col_of[static_cast<std::size_t>(first)];
-            for (int k = first; k < c; ++k) put(looks, map, row, col + (k - first), cp437_to_unicode(screen.text.at(r, k).ch));
+            for (int k = first; k < c; ++k)
+                put(looks, map, row, col + (k - first), cp437_to_unicode(screen.text.at(r, k).ch));
         }
     }
 }
@@ -187,7 +191,8 @@ std::vector<CellLook> frame_looks(const ScreenModel& screen, const FrameMap& map
     std::vector<CellLook> looks(static_cast<std::size_t>(map.rows * map.cols));
     if (map.layout == FrameLayout::Text) {
         for (int r = 0; r < map.rows; ++r)
-            for (int c = 0; c < map.cols; ++c) looks[static_cast<std::size_t>(r * map.cols + c)] = cell_look(screen, r, c);
+            for (int c = 0; c < map.cols; ++c)
+                looks[static_cast<std::size_t>(r * map.cols + c)] = cell_look(screen, r, c);
         return looks;
     }
     if (map.layout == FrameLayout::Sixel) {

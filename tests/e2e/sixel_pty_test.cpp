@@ -30,8 +30,9 @@ struct SixelPicture {
     int new_lines = 0;                      // graphics new lines: the last band starts at 6 x this
     std::vector<std::vector<bool>> pixels;  // [row][column], as far as drawn
     bool set(int x, int y) const {
-        return x >= 0 && y >= 0 && y < static_cast<int>(pixels.size()) && x < static_cast<int>(pixels[static_cast<std::size_t>(y)].size()) &&
-               pixels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        if (x < 0 || y < 0 || y >= static_cast<int>(pixels.size())) return false;
+        const std::vector<bool>& line = pixels[static_cast<std::size_t>(y)];
+        return x < static_cast<int>(line.size()) && line[static_cast<std::size_t>(x)];
     }
 };
 

@@ -241,8 +241,8 @@ TEST(GraphicsLayout, SixelFramePlacesTextAndImage) {
         EXPECT_EQ(map.row_of[24], c.row_of_24);
         EXPECT_EQ(map.col_of[79], c.col_of_79);
         // Text rows and columns keep their order and never share a cell.
-        for (int r = 1; r < SCREEN_ROWS; ++r) EXPECT_GT(map.row_of[static_cast<std::size_t>(r)], map.row_of[static_cast<std::size_t>(r - 1)]);
-        for (int k = 1; k < SCREEN_COLS; ++k) EXPECT_GT(map.col_of[static_cast<std::size_t>(k)], map.col_of[static_cast<std::size_t>(k - 1)]);
+        for (std::size_t r = 1; r < map.row_of.size(); ++r) EXPECT_GT(map.row_of[r], map.row_of[r - 1]);
+        for (std::size_t k = 1; k < map.col_of.size(); ++k) EXPECT_GT(map.col_of[k], map.col_of[k - 1]);
         // The image fits the frame.
         EXPECT_LE(map.image_left * 2 + 640 * c.scale, map.cols * c.cell.width);
         EXPECT_LE(map.image_top * 2 + 400 * c.scale, map.rows * c.cell.height);

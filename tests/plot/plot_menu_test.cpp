@@ -713,7 +713,8 @@ TEST_F(PlotMenuTest, HugeAndTinyRangesDoNotBreakThePictures) {
 std::string glyph_row(const Canvas& canvas, int r) {
     static const Canvas glyphs = [] {
         Canvas g;
-        for (int ch = 32; ch < 127; ++ch) draw_console_glyph(g, (ch - 32) / SCREEN_COLS, (ch - 32) % SCREEN_COLS, static_cast<unsigned char>(ch));
+        for (int ch = 32; ch < 127; ++ch)
+            draw_console_glyph(g, (ch - 32) / SCREEN_COLS, (ch - 32) % SCREEN_COLS, static_cast<unsigned char>(ch));
         return g;
     }();
     std::string out;
@@ -800,7 +801,11 @@ std::pair<int, std::size_t> find_text(const std::vector<std::string>& rows, cons
     return {-1, 0};
 }
 
-bool is_braille(const std::string& utf8_cell) { return utf8_cell.size() == 3 && utf8_cell.rfind("\u2800", 0) != 0 && static_cast<unsigned char>(utf8_cell[0]) == 0xE2 && (static_cast<unsigned char>(utf8_cell[1]) & 0xFC) == 0xA0; }
+// A braille character with at least one dot (U+2801 .. U+28FF in UTF-8).
+bool is_braille(const std::string& utf8_cell) {
+    return utf8_cell.size() == 3 && utf8_cell != "\u2800" && static_cast<unsigned char>(utf8_cell[0]) == 0xE2 &&
+           (static_cast<unsigned char>(utf8_cell[1]) & 0xFC) == 0xA0;
+}
 
 // In braille, and so in snapshots, a picture reads: its title, its axis
 // titles and its axis numbers are characters on the rows the picture puts
@@ -813,7 +818,8 @@ TEST_F(PlotMenuTest, BraillePicturesShowTheirLetteringAsText) {
         std::vector<std::string> across;   // one row of them, left to right
     };
     const Case cases[] = {
-        {PLOT_MAGNITUDE, {"MAGNITUDE RESPONSE", "1.2", "1.0", "0.8", "0.6", "0.4", "0.2", "0.0", "FREQUENCY IN KILOHERTZ"},
+        {PLOT_MAGNITUDE,
+         {"MAGNITUDE RESPONSE", "1.2", "1.0", "0.8", "0.6", "0.4", "0.2", "0.0", "FREQUENCY IN KILOHERTZ"},
          {"0.000", "1.0000", "2.0000", "3.0000", "4.0000", "5.0000"}},
         {PLOT_LOG_MAGNITUDE, {"LOG MAGNITUDE RESPONSE", "FREQUENCY IN KILOHERTZ"},
          {"0.000", "1.0000", "2.0000", "3.0000", "4.0000", "5.0000"}},
@@ -863,7 +869,8 @@ TEST_F(PlotMenuTest, BraillePicturesShowTheirLetteringAsText) {
         if (c.option == PLOT_LOG_MAGNITUDE) {
             const std::vector<CellLook> looks = frame_looks(s.console.screen, braille_frame(false));
             std::u32string column;
-            for (int r = 0; r < SCREEN_ROWS; ++r) column.push_back(looks[static_cast<std::size_t>(r * SCREEN_COLS + 7)].glyph);
+            for (int r = 0; r < SCREEN_ROWS; ++r)
+                column.push_back(looks[static_cast<std::size_t>(r * SCREEN_COLS + 7)].glyph);
             EXPECT_NE(column.find(U"DECIBELS"), std::u32string::npos);
         }
     }
