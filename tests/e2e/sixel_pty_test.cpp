@@ -90,9 +90,11 @@ SixelPicture decode_sixel(const std::string& body) {
 
 struct Terminal {
     const char* what;
+    const char* attributes;  // its reply to the device attributes query
     int rows, cols;
     int cell_width, cell_height;
-    bool pixels_in_window_size;  // else only the cell size reply tells it
+    bool pixels_in_window_size;  // the terminal driver knows the window's pixels
+    bool answers_cell_size;      // it answers the cell size query
     int scale;                   // 0: braille
 };
 
@@ -131,8 +133,9 @@ std::string run_plots(const Terminal& term, const std::string& folder) {
         read_pty(master, output, 50);
         if (!answered && output.find(TERMINAL_QUERIES) != std::string::npos) {
             answered = true;
-            write_pty(master, "\x1b[6;" + std::to_string(term.cell_height) + ";" + std::to_string(term.cell_width) +
-                                  "t\x1b[?62;4;22c");
+            const std::string cell = "\x1b[6;" + std::to_string(term.cell_height) + ";" +
+                                     std::to_string(term.cell_width) + "t";
+            write_pty(master, (term.answers_cell_size ? cell : "") + term.attributes);
             // A lowpass design, then the magnitude, log magnitude and unit
             // sample pictures (no hard copies), back and quit.
             for (const char* line : {"", "1", "8", "1", "1.5", ".01", ".001", "44", "n", "n", "n", "2", "1", "N",
@@ -148,13 +151,22 @@ std::string run_plots(const Terminal& term, const std::string& folder) {
 }
 
 TEST(SixelTerminal, EveryPlotFitsTheWindowAtAWholeFactorOrIsBrailleWithItsLettering) {
+    // The device attributes as xterm (started as a VT340), mlterm, foot,
+    // WezTerm and tmux built with sixel answer them.
+    const char* xterm = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+    const char* mlterm = "\x1b[?63;1;2;3;4;7;29c";
+    const char* foot = "\x1b[?62;4;22c";
+    const char* wezterm = "\x1b[?65;4;6;18;22c";
+    const char* tmux = "\x1b[?1;2;4c";
     const Terminal terminals[] = {
-        {"80x25 of 8x16 cells", 25, 80, 8, 16, false, 1},
-        {"80x25 of 9x18 cells", 25, 80, 9, 18, true, 1},
-        {"80x25 of 10x20 cells", 25, 80, 10, 20, false, 1},
-        {"80x25 of 6x13 cells: 480 pixels across", 25, 80, 6, 13, true, 0},
-        {"107x31 of 6x13 cells", 31, 107, 6, 13, true, 1},
-        {"160x50 of 8x16 cells", 50, 160, 8, 16, true, 2},
+        {"xterm, 80x25 of 8x16 cells", xterm, 25, 80, 8, 16, true, true, 1},
+        {"mlterm, 80x25 of 9x18 cells", mlterm, 25, 80, 9, 18, false, true, 1},
+        {"foot, 80x25 of 10x20 cells", foot, 25, 80, 10, 20, true, true, 1},
+        {"xterm, 80x25 of 6x13 cells: 480 pixels across", xterm, 25, 80, 6, 13, true, true, 0},
+        {"xterm, 107x31 of 6x13 cells", xterm, 31, 107, 6, 13, true, true, 1},
+        {"WezTerm, 160x50 of 8x16 cells", wezterm, 50, 160, 8, 16, true, true, 2},
+        {"tmux, 80x25 of cells it does not report (8x16 taken)", tmux, 25, 80, 8, 16, false, false, 1},
+        {"a terminal without sixel, 160x50", "\x1b[?64;1;2;6;22c", 50, 160, 8, 16, true, true, 0},
     };
     for (const Terminal& term : terminals) {
         SCOPED_TRACE(term.what);

@@ -66,14 +66,16 @@ struct Tmux {
         return command_output(base() + args + " 2>/dev/null", status);
     }
 
-    // The program in a 100x30 pane, started in `folder` by a shell that
-    // prints BEFORE-PMFIR first and STATUS=<exit status> after it, then
-    // keeps the pane open. False when tmux did not start.
-    bool start_program(const std::string& folder) const {
+    // The program in a pane of cols x rows (100x30 unless told), started in
+    // `folder` by a shell that prints BEFORE-PMFIR first and STATUS=<exit
+    // status> after it, then keeps the pane open. False when tmux did not
+    // start.
+    bool start_program(const std::string& folder, int cols = 100, int rows = 30) const {
         const std::string script =
             "echo BEFORE-PMFIR; " + sh_quoted(PMFIR_BINARY) + "; echo STATUS=$?; exec sleep 600";
         int status = -1;
-        run("new-session -d -s pmfir -x 100 -y 30 -c " + sh_quoted(folder) + " " +
+        run("new-session -d -s pmfir -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -c " +
+                sh_quoted(folder) + " " +
                 sh_quoted("sh -c " + sh_quoted(script)),
             &status);
         return status == 0;
