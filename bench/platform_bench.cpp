@@ -1,6 +1,9 @@
 // Terminal redraws: the whole screen, and the update after one typed
-// character; the snapshot text of a full screen.
+// character, on the text screen and over a picture in each of its frames;
+// the snapshot text of a full screen.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "platform/io.h"
 #include "platform/screen.h"
@@ -55,6 +58,65 @@ void BM_TerminalOneCellRedraw(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TerminalOneCellRedraw);
+
+// A picture-like graphics screen: a curve over the whole width, a frame, and
+// lettering where the plots put theirs.
+ScreenModel picture_screen() {
+    ScreenModel s;
+    set_video_mode(s, VIDEO_MODE_GRAPHICS);
+    for (int x = 0; x < CANVAS_WIDTH; ++x) s.canvas.set(x, (x * 7) % CANVAS_HEIGHT, 1);
+    for (int x = 146; x <= 498; ++x) {
+        s.canvas.set(x, 38, 1);
+        s.canvas.set(x, 182, 1);
+    }
+    const char* numbers[] = {"1.2", "1.0", "0.8", "0.6", "0.4", "0.2", "0.0"};
+    for (int k = 0; k < 7; ++k) add_lettering(s, {numbers[k], 85, 36 + 24 * k, 106, 43 + 24 * k, false});
+    add_lettering(s, {"MAGNITUDE RESPONSE", 194, 19, 442, 33, false});
+    add_lettering(s, {"FREQUENCY IN KILOHERTZ", 244, 193, 398, 200, false});
+    return s;
+}
+
+// One typed character over a picture: braille at 80x25 (0) and 160x50 (1),
+// and over a sixel image (2), where only the character goes out.
+void BM_GraphicsOneCellRedraw(benchmark::State& state) {
+    ScreenModel s = picture_screen();
+    TerminalState t;
+    t.rows = state.range(0) == 1 ? 50 : 25;
+    t.cols = state.range(0) == 1 ? 160 : 80;
+    t.sixel_supported = state.range(0) == 2;
+    terminal_update(t, s);
+    std::size_t bytes = 0;
+    unsigned char c = 'a';
+    for (auto _ : state) {
+        move_cursor(s, 0, 30);
+        tty_put_glyph(s, c);
+        c = c == 'z' ? 'a' : static_cast<unsigned char>(c + 1);
+        const std::string out = terminal_update(t, s);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_GraphicsOneCellRedraw)->Arg(0)->Arg(1)->Arg(2);
+
+// The whole picture sent as a sixel image at 80x25 of 8x16 cells (1) and
+// twice as large at 160x50 (2).
+void BM_SixelFullRedraw(benchmark::State& state) {
+    const ScreenModel s = picture_screen();
+    TerminalState t;
+    t.sixel_supported = true;
+    t.rows = 25 * static_cast<int>(state.range(0));
+    t.cols = 80 * static_cast<int>(state.range(0));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        invalidate_terminal_frame(t);
+        const std::string out = terminal_update(t, s);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SixelFullRedraw)->Arg(1)->Arg(2);
 
 void BM_SnapshotText(benchmark::State& state) {
     const ScreenModel s = busy_screen();
