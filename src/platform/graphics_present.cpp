@@ -171,7 +171,12 @@ CellPixels sixel_cell_pixels(const TerminalState& t) {
 int sixel_scale(const TerminalState& t) {
     if (t.rows <= 0 || t.cols <= 0) return 0;
     const CellPixels cell = sixel_cell_pixels(t);
-    return std::min(t.cols * cell.width / IMAGE_WIDTH, t.rows * cell.height / IMAGE_HEIGHT);
+    const bool said = t.reply_image_width > 0 && t.reply_image_height > 0;
+    const int widest = said ? t.reply_image_width : SIXEL_IMAGE_LIMIT;
+    const int tallest = said ? t.reply_image_height : SIXEL_IMAGE_LIMIT;
+    const int in_window = std::min(t.cols * cell.width / IMAGE_WIDTH, t.rows * cell.height / IMAGE_HEIGHT);
+    const int taken = std::min((widest - cell.width + 1) / IMAGE_WIDTH, (tallest - cell.height + 1) / IMAGE_HEIGHT);
+    return std::max(0, std::min(in_window, taken));
 }
 
 FrameMap choose_frame(const TerminalState& t, const ScreenModel& screen) {
@@ -241,26 +246,43 @@ Bitmap graphics_picture(const ScreenModel& screen) {
 }
 
 SixelPlacement sixel_placement(const FrameMap& map, int frame_top, int frame_left, int window_rows) {
-    SixelPlacement place;
-    place.left = frame_left * map.cell.width + map.image_left;
-    place.top = frame_top * map.cell.height + map.image_top;
-    if (window_rows <= 0) return place;
-    // The lowest bottom at which the last band starts inside the last row.
-    const int last_row_top = (window_rows - 1) * map.cell.height;
-    const int lowest_bottom = last_row_top / 6 * 6 + 6;
-    const int over = place.top + IMAGE_HEIGHT * map.scale - lowest_bottom;
-    if (over <= 0) return place;
-    const int up = std::min(over, place.top);
-    place.top -= up;
-    place.crop = std::min(over - up, 16 * map.scale);
-    return place;
+    const int cw = map.cell.width;
+    const int ch = map.cell.height;
+    const int x = frame_left * cw + map.image_left;
+    const int height = IMAGE_HEIGHT * map.scale;
+    int y = frame_top * ch + map.image_top;
+    int crop = 0;
+    // The bands run from the top of the image's first cell row.
+    auto last_band_fits = [&]() {
+        if (window_rows <= 0) return true;
+        const int origin = y / ch * ch;
+        const int rows = y - origin + height - crop;
+        return origin + (rows + 5) / 6 * 6 - 6 <= (window_rows - 1) * ch;
+    };
+    while (!last_band_fits() && y > 0) --y;
+    while (!last_band_fits() && crop < 16 * map.scale) ++crop;
+    return {y / ch, x / cw, x % cw, y % ch, crop};
 }
 
 std::string sixel_image(const Bitmap& picture, int scale, int left, int top, int crop) {
-    Bitmap image = scale_bitmap(picture, IMAGE_WIDTH * scale, IMAGE_HEIGHT * scale);
-    if (crop > 0 && crop < image.height) {
-        image.dots.erase(image.dots.begin(), image.dots.begin() + static_cast<std::ptrdiff_t>(crop) * image.width);
-        image.height -= crop;
+    const Bitmap scaled = scale_bitmap(picture, IMAGE_WIDTH * scale, IMAGE_HEIGHT * scale);
+    crop = std::clamp(crop, 0, scaled.height - 1);
+    // Up to its last column with a dot: an image that stops short of the
+    // window's right edge leaves the cursor beside it on every terminal.
+    int width = 1;
+    for (int y = crop; y < scaled.height; ++y)
+        for (int x = scaled.width - 1; x >= width; --x)
+            if (scaled.get(x, y) != 0) {
+                width = x + 1;
+                break;
+            }
+    Bitmap image;
+    image.width = width;
+    image.height = scaled.height - crop;
+    image.dots.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    for (int y = crop; y < scaled.height; ++y) {
+        const auto row = scaled.dots.begin() + static_cast<std::ptrdiff_t>(y) * scaled.width;
+        image.dots.insert(image.dots.end(), row, row + width);
     }
     return sixel_encode(image, left, top);
 }

@@ -66,8 +66,14 @@ FrameMap sixel_frame(CellPixels cell, int scale);
 // cell size query, else 8x16.
 CellPixels sixel_cell_pixels(const TerminalState& terminal);
 
+// The largest sixel image a terminal that does not say takes: xterm's
+// default limit (and images may pass through to such a terminal, as tmux
+// passes them on).
+constexpr int SIXEL_IMAGE_LIMIT = 1000;
+
 // The largest whole factor at which the sixel image fits the window (every
-// canvas row doubled, so 640 x k by 400 x k pixels); 0 when even one pixel a
+// canvas row doubled, so 640 x k by 400 x k pixels) and, with up to a cell
+// of margin, the largest image the terminal takes; 0 when even one pixel a
 // canvas column does not fit, or the window's size is unknown.
 int sixel_scale(const TerminalState& terminal);
 
@@ -99,14 +105,17 @@ FramePosition frame_cursor(const ScreenModel& screen, const FrameMap& map);
 // console text are left blank, as the text is drawn over them.
 Bitmap graphics_picture(const ScreenModel& screen);
 
-// Where the sixel image stands in the window, in pixels from its top left
-// corner, and how many of its top pixel rows are left out. Some terminals
+// Where the sixel image goes: the window cell it starts in (where the
+// cursor is put before it), its transparent margins in pixels inside that
+// cell, and how many of its top pixel rows are left out. Some terminals
 // scroll, or stop drawing, at a graphics new line once the band before it
 // reaches into the window's last row, so the last band must start no lower
 // than the top of that row: where the image would reach further down it
-// goes up, into the top margin and then into the picture's top text row,
+// goes up, into its top margin and then into the picture's top text row,
 // which holds no plot dots (console text there is drawn as characters).
 struct SixelPlacement {
+    int row = 0;
+    int col = 0;
     int left = 0;
     int top = 0;
     int crop = 0;
@@ -114,7 +123,8 @@ struct SixelPlacement {
 SixelPlacement sixel_placement(const FrameMap& map, int frame_top, int frame_left, int window_rows);
 
 // The sixel image of the picture at the frame's scale (every canvas row
-// doubled), its top `crop` pixel rows left out, with left x top transparent
+// doubled), its top `crop` pixel rows left out and its columns after the
+// last with a dot (at least one column kept), with left x top transparent
 // pixels before it.
 std::string sixel_image(const Bitmap& picture, int scale, int left, int top, int crop = 0);
 

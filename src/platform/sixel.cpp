@@ -136,6 +136,14 @@ TerminalReply find_terminal_reply(std::string_view bytes) {
             reply.sixel = std::find(params.begin(), params.end(), 4L) != params.end();
             return reply;
         }
+        if (question && final_byte == 'S' && !params.empty() && params[0] == 2) {
+            reply.kind = ReplyKind::GraphicsSize;
+            if (params.size() == 4 && params[1] == 0 && params[2] > 0 && params[3] > 0) {
+                reply.image_width = static_cast<int>(params[2]);
+                reply.image_height = static_cast<int>(params[3]);
+            }
+            return reply;
+        }
         if (!question && final_byte == 't' && params.size() == 3 && params[0] == 6 && params[1] > 0 &&
             params[2] > 0) {
             reply.kind = ReplyKind::CellSize;

@@ -106,17 +106,17 @@ void paint_surround(TerminalState& t, std::string& out) {
     }
 }
 
-// Sixel display mode (the image at the top left of the screen, nothing
-// scrolled) and, for terminals that scroll sixels instead, the cursor left
-// beside the image rather than below it; both back to normal after it.
-constexpr const char* SIXEL_MODES_ON = "\x1b[?80h\x1b[?8452h";
-constexpr const char* SIXEL_MODES_OFF = "\x1b[?8452l\x1b[?80l";
+// The cursor left beside the image's last row rather than below it, so that
+// an image reaching the last row does not scroll the screen; back to normal
+// after it.
+constexpr const char* SIXEL_CURSOR_BESIDE = "\x1b[?8452h";
+constexpr const char* SIXEL_CURSOR_BELOW = "\x1b[?8452l";
 
 // The sixel layout's image, when the dots it shows changed (or nothing is
 // shown yet): the screen cleared, every cell of the frame painted a black
 // blank (the image is transparent where it has no dots), the image placed
-// over the frame from the window's top left, and the frame left blank so
-// that the console text goes out over the image next.
+// from the cell it starts in, and the frame left blank so that the console
+// text goes out over the image next.
 void send_picture(TerminalState& t, std::string& out, const ScreenModel& screen, const FrameMap& map, bool cleared) {
     Bitmap picture = graphics_picture(screen);
     if (!cleared && picture.dots == t.picture) return;
@@ -134,10 +134,10 @@ void send_picture(TerminalState& t, std::string& out, const ScreenModel& screen,
         }
     }
     const SixelPlacement place = sixel_placement(map, t.frame_top, t.frame_left, t.rows);
-    out += SIXEL_MODES_ON;
-    out += "\x1b[H";
+    out += SIXEL_CURSOR_BESIDE;
+    append_move(out, place.row, place.col);
     out += sixel_image(picture, map.scale, place.left, place.top, place.crop);
-    out += SIXEL_MODES_OFF;
+    out += SIXEL_CURSOR_BELOW;
     // Where an image leaves the cursor differs between terminals.
     t.cursor_row = -1;
     t.cursor_col = -1;

@@ -61,11 +61,14 @@ struct TerminalState {
     int pixel_width = 0;
     int pixel_height = 0;
 
-    // What the terminal answered to TERMINAL_QUERIES: sixel graphics, and the
+    // What the terminal answered to TERMINAL_QUERIES: sixel graphics, the
     // character cell size in pixels (0 when it did not say).
     bool sixel_supported = false;
     int reply_cell_width = 0;
     int reply_cell_height = 0;
+    // The largest sixel image it takes, in pixels; 0 when it did not say.
+    int reply_image_width = 0;
+    int reply_image_height = 0;
     // The device attributes reply has not come yet: when it comes late it is
     // taken out of the input instead of being typed.
     bool replies_pending = false;
@@ -108,10 +111,9 @@ void invalidate_terminal_frame(TerminalState& terminal);
 // between the text and the graphics screen), then the cursor placed at the
 // model's cursor. The frame stands in the middle of the window, the rest of
 // the window painted black. In the sixel layout the image is sent again only
-// when the dots it shows changed, drawn in sixel display mode (and with the
-// cursor left beside it where the terminal scrolls sixels instead) so that
-// an image reaching the last row does not scroll the screen; console text is
-// sent as cells over it. A window smaller than 80x25 gets the one-line
+// when the dots it shows changed, placed and with the cursor left beside it
+// so that an image reaching the last row does not scroll the screen;
+// console text is sent as cells over it. A window smaller than 80x25 gets the one-line
 // notice instead, once. Updates the state to the frame sent.
 std::string terminal_update(TerminalState& terminal, const ScreenModel& screen);
 

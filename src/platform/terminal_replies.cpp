@@ -46,6 +46,11 @@ ReplyKind take_replies(ConsoleIO& io, TerminalState& t) {
             t.reply_cell_height = reply.cell_height;
             continue;
         }
+        if (reply.kind == ReplyKind::GraphicsSize) {
+            t.reply_image_width = reply.image_width;
+            t.reply_image_height = reply.image_height;
+            continue;
+        }
         t.sixel_supported = reply.sixel;
         t.replies_pending = false;
         return ReplyKind::DeviceAttributes;
@@ -69,9 +74,12 @@ void take_late_replies(ConsoleIO& io, TerminalState& t) {
     const bool sixel = t.sixel_supported;
     const int width = t.reply_cell_width;
     const int height = t.reply_cell_height;
+    const int image_width = t.reply_image_width;
+    const int image_height = t.reply_image_height;
     while (take_replies(io, t) == ReplyKind::Partial && read_more(io, LATE_REPLY_WAIT_MS)) {
     }
-    if (t.sixel_supported != sixel || t.reply_cell_width != width || t.reply_cell_height != height)
+    if (t.sixel_supported != sixel || t.reply_cell_width != width || t.reply_cell_height != height ||
+        t.reply_image_width != image_width || t.reply_image_height != image_height)
         invalidate_terminal_frame(t);
 }
 

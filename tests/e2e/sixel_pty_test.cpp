@@ -1,10 +1,11 @@
 // The built program on a pseudo-terminal that answers the cell size and
 // device attributes queries like a sixel terminal, at several window and
 // cell sizes: every plot goes out as a sixel image that fits the window's
-// pixels, its last band starting no lower than the top of the window's last
-// row (so nothing scrolls), drawn in sixel display mode, at a whole
-// factor of at least one pixel a canvas column; where the window has too few
-// pixels for that, the plots are braille with their lettering as text.
+// pixels and the largest image the terminal takes, its last band starting no
+// lower than the top of the window's last row and the cursor left beside it
+// (so nothing scrolls), at a whole factor of at least one pixel a canvas
+// column; where the window has too few pixels for that, the plots are
+// braille with their lettering as text.
 #include <gtest/gtest.h>
 
 #include <sys/ioctl.h>
@@ -95,6 +96,7 @@ struct Terminal {
     int cell_width, cell_height;
     bool pixels_in_window_size;  // the terminal driver knows the window's pixels
     bool answers_cell_size;      // it answers the cell size query
+    const char* largest_image;   // its reply to the largest image query ("" none)
     int scale;                   // 0: braille
 };
 
@@ -135,7 +137,7 @@ std::string run_plots(const Terminal& term, const std::string& folder) {
             answered = true;
             const std::string cell = "\x1b[6;" + std::to_string(term.cell_height) + ";" +
                                      std::to_string(term.cell_width) + "t";
-            write_pty(master, (term.answers_cell_size ? cell : "") + term.attributes);
+            write_pty(master, (term.answers_cell_size ? cell : "") + term.largest_image + term.attributes);
             // A lowpass design, then the magnitude, log magnitude and unit
             // sample pictures (no hard copies), back and quit.
             for (const char* line : {"", "1", "8", "1", "1.5", ".01", ".001", "44", "n", "n", "n", "2", "1", "N",
@@ -158,15 +160,21 @@ TEST(SixelTerminal, EveryPlotFitsTheWindowAtAWholeFactorOrIsBrailleWithItsLetter
     const char* foot = "\x1b[?62;4;22c";
     const char* wezterm = "\x1b[?65;4;6;18;22c";
     const char* tmux = "\x1b[?1;2;4c";
+    // The largest sixel image as xterm (its default limit) and foot say it.
+    const char* xterm_largest = "\x1b[?2;0;1000;1000S";
+    const char* foot_largest = "\x1b[?2;0;10000;10000S";
     const Terminal terminals[] = {
-        {"xterm, 80x25 of 8x16 cells", xterm, 25, 80, 8, 16, true, true, 1},
-        {"mlterm, 80x25 of 9x18 cells", mlterm, 25, 80, 9, 18, false, true, 1},
-        {"foot, 80x25 of 10x20 cells", foot, 25, 80, 10, 20, true, true, 1},
-        {"xterm, 80x25 of 6x13 cells: 480 pixels across", xterm, 25, 80, 6, 13, true, true, 0},
-        {"xterm, 107x31 of 6x13 cells", xterm, 31, 107, 6, 13, true, true, 1},
-        {"WezTerm, 160x50 of 8x16 cells", wezterm, 50, 160, 8, 16, true, true, 2},
-        {"tmux, 80x25 of cells it does not report (8x16 taken)", tmux, 25, 80, 8, 16, false, false, 1},
-        {"a terminal without sixel, 160x50", "\x1b[?64;1;2;6;22c", 50, 160, 8, 16, true, true, 0},
+        {"xterm, 80x25 of 8x16 cells", xterm, 25, 80, 8, 16, true, true, xterm_largest, 1},
+        {"mlterm, 80x25 of 9x18 cells", mlterm, 25, 80, 9, 18, false, true, "", 1},
+        {"foot, 80x25 of 10x20 cells", foot, 25, 80, 10, 20, true, true, foot_largest, 1},
+        {"xterm, 80x25 of 6x13 cells: 480 pixels across", xterm, 25, 80, 6, 13, true, true, xterm_largest, 0},
+        {"xterm, 107x31 of 6x13 cells", xterm, 31, 107, 6, 13, true, true, xterm_largest, 1},
+        {"xterm, 160x50 of 8x16 cells: its largest image holds one pixel a dot", xterm, 50, 160, 8, 16, true, true,
+         xterm_largest, 1},
+        {"foot, 160x50 of 8x16 cells: twice", foot, 50, 160, 8, 16, true, true, foot_largest, 2},
+        {"WezTerm, 160x50 of 8x16 cells, not saying its largest image", wezterm, 50, 160, 8, 16, true, true, "", 1},
+        {"tmux, 80x25 of cells it does not report (8x16 taken)", tmux, 25, 80, 8, 16, false, false, "", 1},
+        {"a terminal without sixel, 160x50", "\x1b[?64;1;2;6;22c", 50, 160, 8, 16, true, true, "", 0},
     };
     for (const Terminal& term : terminals) {
         SCOPED_TRACE(term.what);
@@ -178,11 +186,19 @@ TEST(SixelTerminal, EveryPlotFitsTheWindowAtAWholeFactorOrIsBrailleWithItsLetter
         ASSERT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the terminal was not restored";
 
         std::vector<SixelPicture> images;
+        std::vector<std::pair<int, int>> starts;  // the cell (row, column) each image starts in
         for (std::size_t at = out.find("\x1bP"); at != std::string::npos; at = out.find("\x1bP", at + 2)) {
             const std::size_t end = out.find("\x1b\\", at);
             ASSERT_NE(end, std::string::npos);
-            // Sixel display mode around every image.
-            EXPECT_EQ(out.rfind("\x1b[?80h", at), out.rfind("\x1b[?80", at));
+            // The cursor is left beside the image, and put where it starts.
+            const std::size_t mode = out.rfind("\x1b[?8452h\x1b[", at);
+            ASSERT_NE(mode, std::string::npos);
+            const std::string move = out.substr(mode + 10, at - mode - 10);
+            ASSERT_EQ(move.back(), 'H') << testing::PrintToString(move);
+            const std::size_t semi = move.find(';');
+            starts.emplace_back(semi == std::string::npos ? 0 : std::stoi(move.substr(0, semi)) - 1,
+                                semi == std::string::npos ? 0 : std::stoi(move.substr(semi + 1)) - 1);
+            EXPECT_EQ(out.substr(end + 2, 8), "\x1b[?8452l");
             images.push_back(decode_sixel(out.substr(at + 2, end - at - 2)));
         }
         if (term.scale == 0) {
@@ -196,13 +212,16 @@ TEST(SixelTerminal, EveryPlotFitsTheWindowAtAWholeFactorOrIsBrailleWithItsLetter
         EXPECT_GE(images.size(), 3u);
         const int window_width = term.cols * term.cell_width;
         const int window_height = term.rows * term.cell_height;
-        for (const SixelPicture& image : images) {
-            EXPECT_LE(image.width, window_width);
-            EXPECT_LE(image.height, window_height);
+        for (std::size_t k = 0; k < images.size(); ++k) {
+            const SixelPicture& image = images[k];
+            const int top = starts[k].first * term.cell_height;
+            const int left = starts[k].second * term.cell_width;
+            EXPECT_LE(left + image.width, window_width);
+            EXPECT_LE(top + image.height, window_height);
             EXPECT_LE(static_cast<int>(image.pixels.size()), image.height);
             // Terminals that scroll (or stop drawing) at a graphics new line
             // once the band before it reaches the last row never get one.
-            EXPECT_LE(6 * image.new_lines, (term.rows - 1) * term.cell_height);
+            EXPECT_LE(top + 6 * image.new_lines, (term.rows - 1) * term.cell_height);
             // The frame of the picture (canvas columns 146 to 498, rows 38 to
             // 182) is its longest line across and down: as many pixels as
             // the scale makes of each canvas column, twice that of each row.

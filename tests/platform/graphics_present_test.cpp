@@ -76,9 +76,14 @@ TEST(SixelEncoder, CanvasImageHasEveryRowDoubledAndWholeFactors) {
     ScreenModel s;
     set_video_mode(s, VIDEO_MODE_GRAPHICS);
     s.canvas.set(5, 3, 1);  // image rows 6 and 7: the second band, bits 0 and 1
-    EXPECT_EQ(sixel_image(graphics_picture(s), 1, 0, 0), sixel_header(640, 400) + "-!5?B" + ST);
+    // The image ends with its last column with a dot.
+    EXPECT_EQ(sixel_image(graphics_picture(s), 1, 0, 0), sixel_header(6, 400) + "-!5?B" + ST);
     // Twice: columns 10 and 11, rows 12 to 15 (the third band, bits 0 to 3).
-    EXPECT_EQ(sixel_image(graphics_picture(s), 2, 0, 0), sixel_header(1280, 800) + "--!10?NN" + ST);
+    EXPECT_EQ(sixel_image(graphics_picture(s), 2, 0, 0), sixel_header(12, 800) + "--!10?NN" + ST);
+    // Nothing at all: one column is kept.
+    set_video_mode(s, VIDEO_MODE_GRAPHICS);
+    EXPECT_EQ(sixel_image(graphics_picture(s), 1, 0, 0, 10), sixel_header(1, 390) + ST);
+    s.canvas.set(5, 3, 1);
 
     for (int x = 0; x < CANVAS_WIDTH; ++x) s.canvas.set(x, 199, 1);  // image rows 398, 399
     const std::string image = sixel_image(graphics_picture(s), 1, 0, 0);
@@ -156,6 +161,20 @@ TEST(TerminalReplies, DeviceAttributesCellSizeGarbageAndPartialAnswers) {
     EXPECT_EQ(cell.cell_height, 20);
     EXPECT_EQ(cell.cell_width, 10);
     EXPECT_EQ(find_terminal_reply("\x1b[8;25;80t").kind, ReplyKind::None);  // a window size report
+
+    // The largest sixel image, or the terminal's word that it cannot say.
+    const TerminalReply image = find_terminal_reply("x\x1b[?2;0;1000;1000S\x1b[?62;4c");
+    EXPECT_EQ(image.kind, ReplyKind::GraphicsSize);
+    EXPECT_EQ(image.begin, 1u);
+    EXPECT_EQ(image.end, 18u);
+    EXPECT_EQ(image.image_width, 1000);
+    EXPECT_EQ(image.image_height, 1000);
+    for (const char* cannot : {"\x1b[?2;3;0S", "\x1b[?2;1S", "\x1b[?2;0;0;0S"}) {
+        const TerminalReply r = find_terminal_reply(cannot);
+        EXPECT_EQ(r.kind, ReplyKind::GraphicsSize) << testing::PrintToString(std::string(cannot));
+        EXPECT_EQ(r.image_width, 0);
+        EXPECT_EQ(r.end, std::string(cannot).size());
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -182,8 +201,8 @@ TEST(GraphicsLayout, ChosenFromSixelSupportAndTheWindow) {
         {"sixel, 6x13 cells at 106x31: one pixel short", true, 31, 106, 636, 403, FrameLayout::Braille80, 0},
         {"sixel, 6x13 cells at 107x31", true, 31, 107, 642, 403, FrameLayout::Sixel, 1},
         {"sixel, 6x13 cells at 200x60: braille would be smaller", true, 60, 200, 1200, 780, FrameLayout::Sixel, 1},
-        {"sixel, 8x16 cells at 160x50: twice", true, 50, 160, 1280, 800, FrameLayout::Sixel, 2},
-        {"sixel, 8x16 cells at 200x49: the height allows once", true, 49, 200, 1600, 784, FrameLayout::Sixel, 1},
+        {"sixel, 8x16 cells at 160x50, no largest image said: xterm's 1000 pixels", true, 50, 160, 1280, 800,
+         FrameLayout::Sixel, 1},
     };
     ScreenModel s;
     set_video_mode(s, VIDEO_MODE_GRAPHICS);
@@ -202,6 +221,21 @@ TEST(GraphicsLayout, ChosenFromSixelSupportAndTheWindow) {
             EXPECT_LE(map.rows, c.rows) << c.what;
             EXPECT_LE(map.cols, c.cols) << c.what;
         }
+    }
+    // Twice where the terminal takes images that large, with a cell of margin.
+    struct Limit {
+        int rows, cols, width, height, scale;
+    };
+    for (const Limit& l : {Limit{50, 160, 4096, 4096, 2}, Limit{49, 200, 4096, 4096, 1}, Limit{50, 160, 1287, 815, 2},
+                           Limit{50, 160, 1286, 815, 1}, Limit{50, 160, 1287, 814, 1}, Limit{25, 80, 647, 415, 1},
+                           Limit{25, 80, 600, 415, 0}}) {
+        TerminalState t;
+        t.sixel_supported = true;
+        t.rows = l.rows;
+        t.cols = l.cols;
+        t.reply_image_width = l.width;
+        t.reply_image_height = l.height;
+        EXPECT_EQ(sixel_scale(t), l.scale) << l.cols << "x" << l.rows << " taking " << l.width << "x" << l.height;
     }
     TerminalState t;
     t.sixel_supported = true;
@@ -402,7 +436,7 @@ TEST_F(SixelTerminal, ImageFirstThenTheTextOverItAtExactly80x25) {
     s.canvas.set(0, 5, 1);  // image rows 10 and 11: after the cut the first band, bits 0 and 1
     write_text(s, 2, 0, "F=");
     const std::string frame = terminal_update(t, s);
-    const std::string start = "\x1b[?80h\x1b[?8452h\x1b[H" + sixel_header(640, 390);
+    const std::string start = "\x1b[?8452h\x1b[H" + sixel_header(1, 390);  // a dot in column 0
     const std::size_t image = frame.find(start);
     ASSERT_NE(image, std::string::npos);
     EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J", 0), 0u);
@@ -412,7 +446,7 @@ TEST_F(SixelTerminal, ImageFirstThenTheTextOverItAtExactly80x25) {
     ASSERT_NE(end, std::string::npos);
     const std::size_t body = image + start.size();
     EXPECT_EQ(frame.substr(body, end - body), "B");
-    EXPECT_EQ(frame.substr(end + 2), "\x1b[?8452l\x1b[?80l\x1b[3;1HF=");
+    EXPECT_EQ(frame.substr(end + 2), "\x1b[?8452l\x1b[3;1HF=");
 }
 
 TEST(SixelPlacement, TheLastBandStartsInsideTheWindowsLastRow) {
@@ -420,26 +454,34 @@ TEST(SixelPlacement, TheLastBandStartsInsideTheWindowsLastRow) {
         const char* what;
         CellPixels cell;
         int scale, frame_top, window_rows;
-        int top, crop;
+        int row, top, crop;
     };
     const Case cases[] = {
-        {"8x16 cells, exactly 25 rows", {8, 16}, 1, 0, 25, 0, 10},
-        {"8x16 cells, 26 rows: the frame centred, a row to spare", {8, 16}, 1, 0, 26, 0, 0},
-        {"8x16 cells, 27 rows: the frame one row down", {8, 16}, 1, 1, 27, 16, 0},
-        {"10x20 cells: the image centred under the text", {10, 20}, 1, 0, 25, 50, 0},
-        {"8x16 cells at 50 rows, twice", {8, 16}, 2, 0, 50, 0, 14},
-        {"6x13 cells at 31 rows", {6, 13}, 1, 0, 31, 0, 4},
-        {"6x13 cells at 32 rows: goes up into its margin", {6, 13}, 1, 0, 32, 0, 0},
+        {"8x16 cells, exactly 25 rows", {8, 16}, 1, 0, 25, 0, 0, 10},
+        {"8x16 cells, 26 rows: a row to spare", {8, 16}, 1, 0, 26, 0, 0, 0},
+        {"8x16 cells, 27 rows: the frame one row down", {8, 16}, 1, 1, 27, 1, 0, 0},
+        {"10x20 cells: the image 50 pixels down under the text", {10, 20}, 1, 0, 25, 2, 10, 0},
+        {"8x16 cells at 50 rows, twice", {8, 16}, 2, 0, 50, 0, 0, 14},
+        {"6x13 cells at 31 rows", {6, 13}, 1, 0, 31, 0, 0, 4},
+        {"6x13 cells at 32 rows", {6, 13}, 1, 0, 32, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const FrameMap map = sixel_frame(c.cell, c.scale);
         const SixelPlacement place = sixel_placement(map, c.frame_top, 0, c.window_rows);
+        EXPECT_EQ(place.row, c.row);
         EXPECT_EQ(place.top, c.top);
         EXPECT_EQ(place.crop, c.crop);
-        const int bottom = place.top + 400 * c.scale - place.crop;
-        EXPECT_LE((bottom + 5) / 6 * 6 - 6, (c.window_rows - 1) * c.cell.height);
+        EXPECT_LT(place.top, c.cell.height);
+        const int bands = (place.top + 400 * c.scale - place.crop + 5) / 6;
+        EXPECT_LE(place.row * c.cell.height + 6 * (bands - 1), (c.window_rows - 1) * c.cell.height);
     }
+    // Across: the cell the image starts in and the margin inside it.
+    const SixelPlacement place = sixel_placement(sixel_frame({10, 20}, 1), 0, 5, 25);
+    EXPECT_EQ(place.col, 13);  // 5 x 10 + 80 pixels
+    EXPECT_EQ(place.left, 0);
+    EXPECT_EQ(sixel_placement(sixel_frame({9, 18}, 1), 0, 0, 25).col, 4);  // 40 pixels: cell 4 and 4 more
+    EXPECT_EQ(sixel_placement(sixel_frame({9, 18}, 1), 0, 0, 25).left, 4);
 }
 
 TEST_F(SixelTerminal, TypingOverEmptyPictureSendsOnlyTheTextAndNewDotsSendTheImageAgain) {
