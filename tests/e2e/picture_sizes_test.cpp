@@ -74,7 +74,9 @@ TEST(PictureSizes, BraillePicturesReadAtEverySizeAndFollowTheWindow) {
     for (const Size size : {Size{80, 25}, Size{100, 30}, Size{160, 50}, Size{200, 60}}) {
         TempDir ws;
         write_package_files(ws);  // printer type 1: the hard copy question is asked
-        const Tmux tmux("pmfir-sizes-e2e");
+        // A server of its own for each size: the last one may still be
+        // going away.
+        const Tmux tmux("pmfir-sizes-e2e-" + std::to_string(size.cols));
         ASSERT_TRUE(tmux.start_program(ws.path, size.cols, size.rows)) << "tmux did not start";
         const std::vector<std::pair<const char*, const char*>> steps = {
             {"CR TO CONT", ""},
