@@ -53,8 +53,11 @@ TEST(ExportCommand, EachFormatGoesToStandardOutputOrReplacesTheOutputFileWithout
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out, exported(contents, exporter::ExportFormat::Text));
 
-    // An earlier file of the same name is replaced.
+    // An earlier file of the same name is replaced, one with execute bits
+    // by a plain file.
     write_file(dir.file("taps.c"), "old");
+    write_file(dir.file("taps.txt"), "#!/bin/sh\n");
+    ASSERT_EQ(chmod(dir.file("taps.txt").c_str(), 0755), 0);
     for (const std::string& format : FORMATS) {
         SCOPED_TRACE(format);
         const ProcessResult out = run_export(dir.path, {input, "--format", format});
@@ -193,8 +196,15 @@ TEST(ExportCommand, WhatCannotBeExportedLeavesTheOutputFileAsItWas) {
     EXPECT_EQ(nowhere.status, 3);
     EXPECT_TRUE(nowhere.err.starts_with("pmfir-export: no/such/folder/out.txt: ")) << nowhere.err;
 
+    // A symbolic link is not replaced, nor what it points to.
+    ASSERT_EQ(symlink("out.coe", dir.file("link.txt").c_str()), 0);
+    const ProcessResult link = run_export(dir.path, {"IN.FLT", "-o", "link.txt"});
+    EXPECT_EQ(link.status, 3);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.txt")));
+
     EXPECT_EQ(read_file(dir.file("out.coe")), "kept");
-    EXPECT_EQ(folder_entries(dir.path), (std::set<std::string>{"FOLDER.FLT", "HUGE.FLT", "IN.FLT", "out.coe"}));
+    EXPECT_EQ(folder_entries(dir.path),
+              (std::set<std::string>{"FOLDER.FLT", "HUGE.FLT", "IN.FLT", "link.txt", "out.coe"}));
 }
 
 TEST(ExportCommand, StandardOutputThatLosesTheTapsIsAFailure) {
