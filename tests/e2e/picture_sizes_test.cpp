@@ -78,21 +78,8 @@ TEST(PictureSizes, BraillePicturesReadAtEverySizeAndFollowTheWindow) {
         // going away.
         const Tmux tmux("pmfir-sizes-e2e-" + std::to_string(size.cols));
         ASSERT_TRUE(tmux.start_program(ws.path, size.cols, size.rows)) << "tmux did not start";
-        const std::vector<std::pair<const char*, const char*>> steps = {
-            {"CR TO CONT", ""},
-            {"PARKS-McCLELLAN MAIN MENU", "1"},
-            {"ENTER SAMPLING FREQUENCY (KHZ) =", "8"},
-            {"PASSBAND CUTOFF FREQUENCY (KHZ) =", "1"},
-            {"STOPBAND CUTOFF FREQUENCY (KHZ) =", "1.5"},
-            {"DESIRED PASSBAND RIPPLE =", ".01"},
-            {"DESIRED STOPBAND RIPPLE =", ".001"},
-            {"LENGTH OF FILTER (2< LENGTH <131) =", "44"},
-            {"DO YOU WISH TO CHANGE SPECS?", "n"},
-            {"DO YOU WANT TO QUANTIZE COEFFICIENTS?", "n"},
-            {"DO YOU WANT RESULTS SENT TO LINE PRINTER ?", "n"},
-            {"INSTRUCTION DESIRED", "2"},
-            {"** PLOT MENU **", "1"},
-        };
+        std::vector<Step> steps = LOWPASS_TO_PLOT_MENU;
+        steps.push_back({"** PLOT MENU **", "1"});
         for (const auto& [wait_for, line] : steps) {
             ASSERT_TRUE(tmux.wait_for(wait_for)) << "waiting for " << wait_for << "\n" << tmux.screen();
             tmux.type(line);

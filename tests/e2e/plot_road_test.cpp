@@ -15,11 +15,6 @@
 namespace pmfir::test {
 namespace {
 
-struct Step {
-    const char* wait_for;  // a text that shows only once the program asks for this line
-    const char* line;
-};
-
 TEST(PlotRoad, LogMagnitudeHardCopyAndResponseAtAFrequency) {
     if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
     TempDir ws;
@@ -28,19 +23,8 @@ TEST(PlotRoad, LogMagnitudeHardCopyAndResponseAtAFrequency) {
     const Tmux tmux("pmfir-plot-e2e");
     ASSERT_TRUE(tmux.start_program(ws.path)) << "tmux did not start";
 
-    const Step steps[] = {
-        {"CR TO CONT", ""},
-        {"PARKS-McCLELLAN MAIN MENU", "1"},
-        {"ENTER SAMPLING FREQUENCY (KHZ) =", "8"},
-        {"PASSBAND CUTOFF FREQUENCY (KHZ) =", "1"},
-        {"STOPBAND CUTOFF FREQUENCY (KHZ) =", "1.5"},
-        {"DESIRED PASSBAND RIPPLE =", ".01"},
-        {"DESIRED STOPBAND RIPPLE =", ".001"},
-        {"LENGTH OF FILTER (2< LENGTH <131) =", "44"},
-        {"DO YOU WISH TO CHANGE SPECS?", "n"},
-        {"DO YOU WANT TO QUANTIZE COEFFICIENTS?", "n"},
-        {"DO YOU WANT RESULTS SENT TO LINE PRINTER ?", "n"},
-        {"INSTRUCTION DESIRED", "2"},                  // post-design menu: plot responses
+    std::vector<Step> steps = LOWPASS_TO_PLOT_MENU;
+    steps.insert(steps.end(), {
         {"** PLOT MENU **", "2"},                      // log magnitude
         {"HARD COPY ? (Y OR N)", "Y"},                 // the question is erased before the dump
         {"DO YOU WANT AN EXPLODED VIEW ? (Y OR N)", "E"},
@@ -50,7 +34,7 @@ TEST(PlotRoad, LogMagnitudeHardCopyAndResponseAtAFrequency) {
         {"DO YOU WANT AN EXPLODED VIEW ? (Y OR N)", "N"},
         {"** PLOT MENU **", "4"},
         {"INSTRUCTION DESIRED", "8"},                  // quit
-    };
+    });
     for (const Step& step : steps) {
         ASSERT_TRUE(tmux.wait_for(step.wait_for)) << "waiting for " << step.wait_for << "\n" << tmux.screen();
         if (std::string(step.wait_for) == "** PLOT MENU **") {

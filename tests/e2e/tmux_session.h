@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/dialogue.h"
 #include "support/support.h"
@@ -102,6 +103,31 @@ struct Tmux {
         if (!line.empty()) run("send-keys -t pmfir -l " + sh_quoted(line));
         run("send-keys -t pmfir Enter");
     }
+};
+
+// One line of a road through the menus: a text that shows only once the
+// program asks for the line, and the line.
+struct Step {
+    const char* wait_for;
+    const char* line;
+};
+
+// The road from the banner to the plot menu: the 44-tap reference lowpass
+// (8 kHz, edges 1 and 1.5 kHz, ripples .01 and .001), not quantized, no
+// printer copy of the report, then the post-design menu's plot option.
+inline const std::vector<Step> LOWPASS_TO_PLOT_MENU = {
+    {"CR TO CONT", ""},
+    {"PARKS-McCLELLAN MAIN MENU", "1"},
+    {"ENTER SAMPLING FREQUENCY (KHZ) =", "8"},
+    {"PASSBAND CUTOFF FREQUENCY (KHZ) =", "1"},
+    {"STOPBAND CUTOFF FREQUENCY (KHZ) =", "1.5"},
+    {"DESIRED PASSBAND RIPPLE =", ".01"},
+    {"DESIRED STOPBAND RIPPLE =", ".001"},
+    {"LENGTH OF FILTER (2< LENGTH <131) =", "44"},
+    {"DO YOU WISH TO CHANGE SPECS?", "n"},
+    {"DO YOU WANT TO QUANTIZE COEFFICIENTS?", "n"},
+    {"DO YOU WANT RESULTS SENT TO LINE PRINTER ?", "n"},
+    {"INSTRUCTION DESIRED", "2"},  // post-design menu: plot responses
 };
 
 }  // namespace pmfir::test
