@@ -41,14 +41,14 @@ void BM_TerminalFullRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_TerminalFullRedraw);
 
-void BM_TerminalOneCellRedraw(benchmark::State& state) {
-    ScreenModel s = busy_screen();
-    TerminalState t;
+// A character typed at (row, col) again and again, each time brought to the
+// terminal that shows the screen; counts the bytes of one update.
+void type_one_cell(benchmark::State& state, ScreenModel& s, TerminalState& t, int row, int col) {
     terminal_update(t, s);
     std::size_t bytes = 0;
     unsigned char c = 'a';
     for (auto _ : state) {
-        move_cursor(s, 5, 17);
+        move_cursor(s, row, col);
         tty_put_glyph(s, c);
         c = c == 'z' ? 'a' : static_cast<unsigned char>(c + 1);
         const std::string out = terminal_update(t, s);
@@ -56,6 +56,12 @@ void BM_TerminalOneCellRedraw(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_TerminalOneCellRedraw(benchmark::State& state) {
+    ScreenModel s = busy_screen();
+    TerminalState t;
+    type_one_cell(state, s, t, 5, 17);
 }
 BENCHMARK(BM_TerminalOneCellRedraw);
 
@@ -84,18 +90,7 @@ void BM_GraphicsOneCellRedraw(benchmark::State& state) {
     t.rows = state.range(0) == 1 ? 50 : 25;
     t.cols = state.range(0) == 1 ? 160 : 80;
     t.sixel_supported = state.range(0) == 2;
-    terminal_update(t, s);
-    std::size_t bytes = 0;
-    unsigned char c = 'a';
-    for (auto _ : state) {
-        move_cursor(s, 0, 30);
-        tty_put_glyph(s, c);
-        c = c == 'z' ? 'a' : static_cast<unsigned char>(c + 1);
-        const std::string out = terminal_update(t, s);
-        bytes = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    type_one_cell(state, s, t, 0, 30);
 }
 BENCHMARK(BM_GraphicsOneCellRedraw)->Arg(0)->Arg(1)->Arg(2);
 
