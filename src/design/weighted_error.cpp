@@ -50,6 +50,12 @@ void interpolate_two(const ReferenceSet& ref, std::int32_t n, const double* xi, 
 }
 
 #if defined(PMFIR_FOUR_LANES)
+// Four abscissae gathered from the table by grid index, straight into a
+// register (scalar stores read back as one vector would stall the load).
+__attribute__((target("avx2"))) inline __m256d abscissae_at(const double* abscissa, const std::int32_t* points) {
+    return _mm256_set_pd(abscissa[points[3]], abscissa[points[2]], abscissa[points[1]], abscissa[points[0]]);
+}
+
 // The same at four abscissae, in the four lanes of an AVX2 register: the
 // subtraction, division, product and sums of every lane are those of
 // interpolate_one, as separate instructions (no fused multiply-add).
@@ -69,14 +75,25 @@ __attribute__((target("avx2"))) void interpolate_four(const ReferenceSet& ref, s
     _mm256_storeu_pd(out, _mm256_div_pd(numerator, denominator));
 }
 
-// The same at eight abscissae, in two registers side by side.
-__attribute__((target("avx2"))) void interpolate_eight(const ReferenceSet& ref, std::int32_t n, const double* xi,
+// The same at the abscissae of four grid points.
+__attribute__((target("avx2"))) void interpolate_four_at(const ReferenceSet& ref, std::int32_t n,
+                                                         const double* abscissa, const std::int32_t* points,
+                                                         double* out) {
+    alignas(32) double xi[4];
+    _mm256_store_pd(xi, abscissae_at(abscissa, points));
+    interpolate_four(ref, n, xi, out);
+}
+
+// The same at the abscissae of eight grid points, in two registers side by
+// side.
+__attribute__((target("avx2"))) void interpolate_eight(const ReferenceSet& ref, std::int32_t n,
+                                                       const double* abscissa, const std::int32_t* points,
                                                        double* out) {
     const double* gamma = ref.gamma.data();
     const double* x = ref.x.data();
     const double* y = ref.y.data();
-    const __m256d at0 = _mm256_loadu_pd(xi);
-    const __m256d at1 = _mm256_loadu_pd(xi + 4);
+    const __m256d at0 = abscissae_at(abscissa, points);
+    const __m256d at1 = abscissae_at(abscissa, points + 4);
     __m256d numerator0 = _mm256_setzero_pd();
     __m256d numerator1 = _mm256_setzero_pd();
     __m256d denominator0 = _mm256_setzero_pd();
@@ -139,22 +156,25 @@ void WeightedError::evaluate(std::int32_t l, const Lookahead& ahead) {
     std::int32_t points[MAX_LANES] = {l, l, l, l, l, l, l, l};
     for (std::int32_t v = 1; v < lanes; ++v) {
         const std::int32_t p = ahead[static_cast<std::size_t>(v - 1)];
-        if (p >= 1 && p <= grid.npoints && stamp[p] != iteration) points[v] = p;
+        const bool in_grid = p >= 1 && p <= grid.npoints;
+        const bool wanted = in_grid && stamp[static_cast<std::size_t>(in_grid ? p : 0)] != iteration;
+        points[v] = wanted ? p : l;
     }
-    double xi[MAX_LANES];
-    for (std::int32_t v = 0; v < lanes; ++v) xi[v] = abscissa_of(points[v]);
     double interpolated[MAX_LANES];
 #if defined(PMFIR_FOUR_LANES)
     if (lanes == 8) {
-        interpolate_eight(ref, n, xi, interpolated);
+        interpolate_eight(ref, n, abscissa.data(), points, interpolated);
     } else if (lanes == 4) {
-        interpolate_four(ref, n, xi, interpolated);
+        interpolate_four_at(ref, n, abscissa.data(), points, interpolated);
     } else
 #endif
-    if (points[1] != l) {
-        interpolate_two(ref, n, xi, interpolated);
-    } else {
-        interpolated[0] = interpolated[1] = interpolate_one(ref, n, xi[0]);
+    {
+        const double xi[2] = {abscissa_of(points[0]), abscissa_of(points[1])};
+        if (points[1] != l) {
+            interpolate_two(ref, n, xi, interpolated);
+        } else {
+            interpolated[0] = interpolated[1] = interpolate_one(ref, n, xi[0]);
+        }
     }
     for (std::int32_t v = 0; v < lanes; ++v) {
         const std::int32_t p = points[v];
