@@ -100,15 +100,41 @@ std::vector<double> sample_polynomial(const DenseGrid& grid, const ReferenceSet&
     return a;
 }
 
+// The cosines of the angles k*((j-1)*w0), each computed once per distinct
+// angle: angles of the same product m = k*(j-1) often round to the same
+// double, and the cosine of an angle met before (compared bit for bit, as
+// the double it is) is taken from the first one of its product.
+struct AngleCosines {
+    std::vector<double> angle;   // by product m; -1 where none yet
+    std::vector<double> cosine;
+
+    explicit AngleCosines(std::int32_t r)
+        : angle(static_cast<std::size_t>(r) * static_cast<std::size_t>(r) + 1, -1.0),
+          cosine(angle.size(), 0.0) {}
+
+    double of(std::int32_t m, double x) {
+        const auto i = static_cast<std::size_t>(m);
+        if (angle[i] == x) return cosine[i];
+        const double c = std::cos(x);
+        if (angle[i] < 0.0) {
+            angle[i] = x;
+            cosine[i] = c;
+        }
+        return c;
+    }
+};
+
 // Inverse cosine transform of the samples a(1..r) into the series alpha(1..r)
 // (alpha(r+1), alpha(r+2) left 0). The cosine of k*((j-1)*w0) for even j-1
 // equals that of (2k)*((j-1)/2*w0) bit for bit (doubling is exact on both
-// products), so half of those rows come from earlier ones.
+// products), so half of those rows come from earlier ones; the others come
+// from AngleCosines.
 std::vector<float> inverse_cosine_transform(const std::vector<double>& a, std::int32_t r, float nc, double two_pi) {
     std::vector<float> alpha(static_cast<std::size_t>(r) + 3, 0.0f);
     const double omega0 = two_pi / static_cast<double>(nc);
     const auto row = static_cast<std::size_t>(r);
     std::vector<double> cosines(row * row, 0.0);  // (j, k) at (j-1)*r + k-1
+    AngleCosines known(r);
     for (std::int32_t j = 1; j <= r; ++j) {
         double* c = &cosines[static_cast<std::size_t>(j - 1) * row];
         const double phase = static_cast<double>(j - 1) * omega0;
@@ -118,7 +144,7 @@ std::vector<float> inverse_cosine_transform(const std::vector<double>& a, std::i
             if (even && 2 * k <= r - 1 && j > 1) {
                 c[k - 1] = cosines[static_cast<std::size_t>(half - 1) * row + static_cast<std::size_t>(2 * k - 1)];
             } else {
-                c[k - 1] = std::cos(static_cast<double>(k) * phase);
+                c[k - 1] = known.of(k * (j - 1), static_cast<double>(k) * phase);
             }
         }
         double s = 0.0;
