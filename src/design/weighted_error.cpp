@@ -151,32 +151,35 @@ WeightedError::WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLan
 }
 
 void WeightedError::evaluate(std::int32_t l, const Lookahead& ahead) {
-    // The point asked for, and in the other lanes the points of the
-    // lookahead not yet known (l again where there is none).
+    // The point asked for, then the points of the lookahead not yet known,
+    // packed; the lanes left over repeat l. Where they all fit in half the
+    // lanes, half the lanes are computed.
     std::int32_t points[MAX_LANES] = {l, l, l, l, l, l, l, l};
+    std::int32_t count = 1;
     for (std::int32_t v = 1; v < lanes; ++v) {
         const std::int32_t p = ahead[static_cast<std::size_t>(v - 1)];
         const bool in_grid = p >= 1 && p <= grid.npoints;
         const bool wanted = in_grid && stamp[static_cast<std::size_t>(in_grid ? p : 0)] != iteration;
-        points[v] = wanted ? p : l;
+        points[count] = wanted ? p : l;
+        count += wanted ? 1 : 0;
     }
     double interpolated[MAX_LANES];
 #if defined(PMFIR_FOUR_LANES)
-    if (lanes == 8) {
+    if (count > 4) {
         interpolate_eight(ref, n, abscissa.data(), points, interpolated);
-    } else if (lanes == 4) {
+    } else if (count > 2) {
         interpolate_four_at(ref, n, abscissa.data(), points, interpolated);
     } else
 #endif
     {
         const double xi[2] = {abscissa_of(points[0]), abscissa_of(points[1])};
-        if (points[1] != l) {
+        if (count == 2) {
             interpolate_two(ref, n, xi, interpolated);
         } else {
-            interpolated[0] = interpolated[1] = interpolate_one(ref, n, xi[0]);
+            interpolated[0] = interpolate_one(ref, n, xi[0]);
         }
     }
-    for (std::int32_t v = 0; v < lanes; ++v) {
+    for (std::int32_t v = 0; v < count; ++v) {
         const std::int32_t p = points[v];
         value[p] = (static_cast<float>(interpolated[v]) - grid.D[p]) * grid.W[p];
         stamp[p] = iteration;
