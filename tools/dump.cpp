@@ -25,26 +25,14 @@
 #include "design/grid.h"
 #include "design/quantize.h"
 #include "design/response.h"
+#include "support/seeded.h"
 #include "support/spec_builder.h"
 
 namespace {
 
 using namespace pmfir;
 
-// A small generator with a fixed sequence on every platform and library.
-struct Seeded {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // Uniform in [0, 1), in steps of 2^-24.
-    float unit() { return static_cast<float>(next() >> 40) / 16777216.0f; }
-    float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
-    std::int32_t below(std::int32_t n) { return static_cast<std::int32_t>(next() % static_cast<std::uint64_t>(n)); }
-};
+using test::Seeded;
 
 // The sampling frequencies and densities the specifications are drawn from.
 constexpr float SAMPLING_KHZ[] = {1.0f, 2.0f, 8.0f, 10.0f, 44.1f, 0.3f};

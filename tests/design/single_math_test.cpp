@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "design/single_math.h"
+#include "support/seeded.h"
 
 namespace pmfir {
 namespace {
+
+using test::Seeded;
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer build checks the same ranges, more thinly.
@@ -85,17 +88,6 @@ std::vector<float> mismatches(const std::function<float(float)>& engine, MpfrFun
     return all;
 }
 
-// A fixed sequence on every platform.
-struct Seeded {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    float unit() { return static_cast<float>(next() >> 40) / 16777216.0f; }
-};
 
 // Bit patterns drawn evenly, so every binade of both signs is met as often
 // (infinities and NaNs included).
