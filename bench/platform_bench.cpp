@@ -27,9 +27,9 @@ ScreenModel busy_screen() {
     return s;
 }
 
-void BM_TerminalFullRedraw(benchmark::State& state) {
-    const ScreenModel s = busy_screen();
-    TerminalState t;
+// The whole screen brought to a terminal that shows nothing of it yet, again
+// and again; counts the bytes of one redraw.
+void redraw_whole(benchmark::State& state, const ScreenModel& s, TerminalState& t) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         invalidate_terminal_frame(t);
@@ -38,6 +38,12 @@ void BM_TerminalFullRedraw(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_TerminalFullRedraw(benchmark::State& state) {
+    const ScreenModel s = busy_screen();
+    TerminalState t;
+    redraw_whole(state, s, t);
 }
 BENCHMARK(BM_TerminalFullRedraw);
 
@@ -102,14 +108,7 @@ void BM_SixelFullRedraw(benchmark::State& state) {
     t.sixel_supported = true;
     t.rows = 25 * static_cast<int>(state.range(0));
     t.cols = 80 * static_cast<int>(state.range(0));
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        invalidate_terminal_frame(t);
-        const std::string out = terminal_update(t, s);
-        bytes = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    redraw_whole(state, s, t);
 }
 BENCHMARK(BM_SixelFullRedraw)->Arg(1)->Arg(2);
 
