@@ -50,6 +50,8 @@ echo "== tests (build)"
 run_tests build
 
 # Before the last run, so that ctest's summary line stays the closing line.
+echo "== the engine's bits with other compilers and optimisation (build-dump-*)"
+scripts/check-dump.sh
 echo "== fuzzing (build-fuzz)"
 scripts/fuzz.sh
 

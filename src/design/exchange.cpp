@@ -146,8 +146,16 @@ void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int3
         const Pair g1 = one / d1;
         const Pair g2 = one / d2;
         const Pair g3 = one / d3;
+        // Each weight rounded to single as a vector conversion: written as a
+        // scalar cast of each lane, GCC 12's block vectorizer at -O3 drops
+        // the rounding of some lanes.
+        typedef float SinglePair __attribute__((vector_size(2 * sizeof(float))));
         const Pair g[4] = {g0, g1, g2, g3};
-        for (std::int32_t v = 0; v < LANES; ++v) gamma[i0 + v] = static_cast<float>(g[v / 2][v % 2]);
+        for (std::int32_t p = 0; p < 4; ++p) {
+            const Pair rounded = __builtin_convertvector(__builtin_convertvector(g[p], SinglePair), Pair);
+            gamma[i0 + 2 * p] = rounded[0];
+            gamma[i0 + 2 * p + 1] = rounded[1];
+        }
     }
 #endif
     for (; i0 <= n; ++i0) gamma[i0] = barycentric_weight(x, i0, n, s);
