@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The engine's results must not depend on the compiler or its optimisation:
 # designs the seeded specifications of pmfir_dump with the test build
-# (gcc, RelWithDebInfo), with gcc at -O3 (CMake's Release) and with clang,
-# and fails when any result bit differs. Only the sign of a NaN may differ
+# (gcc, RelWithDebInfo, the engine at -O3), with the engine at gcc's -O2,
+# with CMake's Release and with clang, and fails when any result bit differs. Only the sign of a NaN may differ
 # (IEEE 754 leaves it open); NaNs are compared without it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,21 +27,24 @@ configure() {
     "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 }
 
-mkdir -p build-dump-o3 build-dump-clang
+mkdir -p build-dump-o2 build-dump-o3 build-dump-clang
+configure build-dump-o2 cmake -S . -B build-dump-o2 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPMFIR_BENCHMARKS=OFF \
+    -DPMFIR_ENGINE_O3=OFF
 configure build-dump-o3 cmake -S . -B build-dump-o3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DPMFIR_BENCHMARKS=OFF
 configure build-dump-clang env CC=clang CXX=clang++ cmake -S . -B build-dump-clang -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPMFIR_BENCHMARKS=OFF
 dump build
+dump build-dump-o2
 dump build-dump-o3
 dump build-dump-clang
 
 status=0
-for other in build-dump-o3 build-dump-clang; do
+for other in build-dump-o2 build-dump-o3 build-dump-clang; do
     if ! cmp -s build/designs.dump "$other/designs.dump"; then
         echo "check-dump: the designs of $other differ from those of build:" >&2
         cmp build/designs.dump "$other/designs.dump" >&2 || true
         status=1
     fi
 done
-[ $status -ne 0 ] || echo "engine: $(grep -c '^#' build/designs.dump) seeded designs bit-identical with gcc -O2, gcc -O3 and clang"
+[ $status -ne 0 ] || echo "engine: $(grep -c '^#' build/designs.dump) seeded designs bit-identical with gcc -O2, gcc -O3 (RelWithDebInfo and Release) and clang"
 exit $status
