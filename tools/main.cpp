@@ -52,10 +52,9 @@ std::string workspace_hint() {
     std::string name = settings.program_names[1];
     name.erase(name.find_last_not_of(' ') + 1);
     if (name.empty()) return {};
-    const bool found = pmfir::file_exists(fs, name) == 0 ||
-                       (name.size() > 2 && name[1] == ':' && pmfir::file_exists(fs, name.substr(2)) == 0);
-    if (found) return {};
-    return "pmfir: this workspace has no " + name + " - run: pmfir-workspace .";
+    const std::string named = name;
+    if (pmfir::find_program(fs, name)) return {};
+    return "pmfir: this workspace has no " + named + " - run: pmfir-workspace .";
 }
 
 }  // namespace

@@ -159,6 +159,14 @@ std::string batch_running(std::string_view program) {
     return blank_filled(program, NAME_FIELD_WIDTH) + "\r\n" + BATCH_FILE_NAME + "\r\n";
 }
 
+bool find_program(const FileSystem& fs, std::string& name) {
+    while (file_exists(fs, name) != 0) {
+        if (name.size() < 2 || name[1] != ':') return false;
+        name = name.substr(2) + "  ";
+    }
+    return true;
+}
+
 bool write_next_program_batch(Session& session, int mode) {
     std::string contents;
     if (mode < 0 || mode > 4) {
@@ -169,12 +177,7 @@ bool write_next_program_batch(Session& session, int mode) {
         std::string name =
             blank_filled(session.settings.program_names[static_cast<std::size_t>(mode + 1)], PROGRAM_NAME_WIDTH) +
             std::string(20, ' ');
-        while (file_exists(session.files, name) != 0) {
-            if (name[1] == ':') {
-                // A drive prefix that leads nowhere is dropped before asking.
-                name = name.substr(2) + "  ";
-                continue;
-            }
+        while (!find_program(session.files, name)) {
             open_drive_question(console);
             write_record(console, "   DISK LOCATION OF " + std::string(up_to_blank(name)) + " (A,B,C,D,E) ?", RecordEnd::LEAVE_OPEN);
             const char drive = ask_drive_letter(console);

@@ -41,6 +41,12 @@ std::string batch_running(std::string_view program);
 // treats it as not found.
 std::int32_t file_exists(const FileSystem& fs, std::string_view name);
 
+// A program name of the parameter file as it is found without asking for its
+// drive: as written or, each drive prefix that leads nowhere dropped, without
+// it. True when found, with `name` the name it was found under; false (with
+// the prefixes dropped) when not.
+bool find_program(const FileSystem& fs, std::string& name);
+
 // True when a typed file name names one of the package's own files, as the
 // PC compares names (the short-name key, letters without regard to case, on
 // any drive): the parameter file, the batch file, LAST.NAM, the printer PRN,
