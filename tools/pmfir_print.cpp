@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -91,37 +90,20 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
 }
 
 // Reads the printer file: a regular file of at most MAX_PRINTER_FILE_BYTES,
-// refused before reading when it is larger.
+// refused before reading when it is larger or no file at all.
 bool read_printer_file(const std::string& path, std::string& contents, std::string& error) {
     error.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
     struct stat st {};
-    const bool stat_ok = fstat(fd, &st) == 0;
-    if (!stat_ok || !S_ISREG(st.st_mode) || st.st_size > MAX_PRINTER_FILE_BYTES) {
-        error = !stat_ok                  ? std::strerror(errno)
-                : S_ISDIR(st.st_mode)     ? "is a folder, not a printer file"
-                : !S_ISREG(st.st_mode)    ? "is not a regular file"
-                                          : "is larger than 32 MiB: no printer file of pmfir";
-        close(fd);
-        return false;
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) error = "is a folder, not a printer file";
+        else if (!S_ISREG(st.st_mode)) error = "is not a regular file";
+        else if (st.st_size > MAX_PRINTER_FILE_BYTES) error = "is larger than 32 MiB: no printer file of pmfir";
+        if (!error.empty()) return false;
     }
-    contents.clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = std::strerror(errno);
-        if (n > 0 && contents.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(MAX_PRINTER_FILE_BYTES))
-            error = "grew larger than 32 MiB while being read";
-        if (n <= 0 || !error.empty()) break;
-        contents.append(buf, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return error.empty();
+    const pmfir::FileResult r =
+        pmfir::read_whole_file(path, contents, static_cast<std::size_t>(MAX_PRINTER_FILE_BYTES));
+    if (!r.ok) error = r.error;
+    return r.ok;
 }
 
 // Writes a file through a temporary one renamed into place; a written file

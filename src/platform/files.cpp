@@ -18,7 +18,6 @@ constexpr int DRIVE_COUNT = 5;  // A to E
 
 // The largest file read_whole_file takes: far more than any parameter or
 // coefficient file (a few kilobytes).
-constexpr off_t MAX_READ_BYTES = off_t{1} << 20;
 
 FileResult failure(int err) { return {false, std::strerror(err)}; }
 
@@ -167,7 +166,7 @@ bool directory_has_match(const FileSystem& fs, int drive, const std::array<char,
     return found;
 }
 
-FileResult read_whole_file(const std::string& path, std::string& contents) {
+FileResult read_whole_file(const std::string& path, std::string& contents, std::size_t max_bytes) {
     contents.clear();
     // Without blocking, so that a named pipe nobody writes to is not waited
     // on; only a regular file is read, so that a device like /dev/zero is no
@@ -179,13 +178,13 @@ FileResult read_whole_file(const std::string& path, std::string& contents) {
         close(fd);
         return {false, "not a regular file"};
     }
-    if (st.st_size > MAX_READ_BYTES) {
+    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
         close(fd);
         return failure(EFBIG);
     }
     char buf[8192];
     for (;;) {
-        if (contents.size() > static_cast<std::size_t>(MAX_READ_BYTES)) {
+        if (contents.size() > max_bytes) {
             close(fd);
             contents.clear();
             return failure(EFBIG);

@@ -58,9 +58,12 @@ struct FileResult {
     std::string error;  // what went wrong, in plain words, when !ok
 };
 
-// Reads a whole file. Only a regular file of at most 1 MiB is read: a named
-// pipe, a device or anything larger is refused at once.
-FileResult read_whole_file(const std::string& path, std::string& contents);
+// The largest text file of the program (parameter and coefficient files).
+constexpr std::size_t TEXT_FILE_LIMIT = std::size_t{1} << 20;
+
+// Reads a whole file. Only a regular file of at most max_bytes is read: a
+// named pipe, a device or anything larger is refused at once.
+FileResult read_whole_file(const std::string& path, std::string& contents, std::size_t max_bytes = TEXT_FILE_LIMIT);
 
 // Writes a whole file through a temporary file in the same folder, renamed
 // over the target when complete: the old file survives any failure. The new
