@@ -188,10 +188,6 @@ FrameMap choose_frame(const TerminalState& t, const ScreenModel& screen) {
     return braille_frame(t.rows >= WIDE_ROWS && t.cols >= WIDE_COLS);
 }
 
-FrameLayout choose_frame_layout(const TerminalState& t, const ScreenModel& screen) {
-    return choose_frame(t, screen).layout;
-}
-
 std::vector<CellLook> frame_looks(const ScreenModel& screen, const FrameMap& map) {
     std::vector<CellLook> looks(static_cast<std::size_t>(map.rows * map.cols));
     if (map.layout == FrameLayout::Text) {

@@ -82,7 +82,6 @@ int sixel_scale(const TerminalState& terminal);
 // the window has room for the image at a whole factor, else in braille at
 // 160x50 cells where the window has room for them, else at 80x25.
 FrameMap choose_frame(const TerminalState& terminal, const ScreenModel& screen);
-FrameLayout choose_frame_layout(const TerminalState& terminal, const ScreenModel& screen);
 
 // The look of every cell of the frame, row-major. On the graphics screen
 // console text shows as its characters from the frame cell of its first

@@ -242,7 +242,7 @@ TEST(GraphicsLayout, ChosenFromSixelSupportAndTheWindow) {
     t.rows = 60;
     t.cols = 200;
     set_video_mode(s, VIDEO_MODE_TEXT_COLOUR);
-    EXPECT_EQ(choose_frame_layout(t, s), FrameLayout::Text);
+    EXPECT_EQ(choose_frame(t, s).layout, FrameLayout::Text);
 }
 
 // Console text over a sixel image: where the picture's character cells are
