@@ -32,34 +32,47 @@ float weight_value(const FilterSpec& spec, float f, std::int32_t b, std::int32_t
 
 namespace {
 
+// Room in f, D and W for index j and the slot behind it, grown up to size.
+void make_room(DenseGrid& g, std::int32_t j, std::size_t size) {
+    const auto needed = static_cast<std::size_t>(j) + 2;
+    if (needed <= g.f.size()) return;
+    const std::size_t grown = std::min(size, std::max(needed, 2 * g.f.size()));
+    g.f.resize(grown, 0.0f);
+    g.D.resize(grown, 0.0f);
+    g.W.resize(grown, 0.0f);
+}
+
 // Places the grid points of every band, g.delta apart from the band's lower
 // edge, the last one moved onto the upper edge, with their desired values
-// and weights; a band stops taking points at `limit`. Returns the point
-// count.
-std::int32_t fill_bands(const FilterSpec& spec, DenseGrid& g, std::int32_t limit) {
+// and weights; a band stops taking points at `limit`, for which the arrays
+// grow up to `size`. Returns the point count. The running sum of each band
+// is single precision and is left in the slot behind the band's last point.
+std::int32_t fill_bands(const FilterSpec& spec, DenseGrid& g, std::int32_t limit, std::size_t size) {
     const auto& e = spec.edges;
     const std::int32_t bands = design_band_count(spec);
     const std::int32_t kind = spec.response_kind;
-    g.f[1] = e[1];
-    if (g.antisymmetric == 1 && e[1] < g.delta) g.f[1] = g.delta;
+    const float delta = g.delta;
+    float t = g.antisymmetric == 1 && e[1] < delta ? delta : e[1];
 
     std::int32_t j = 1;
     std::int32_t l = 1;
     for (std::int32_t b = 1;; ++b) {
         const float upper = e[l + 1];
         do {
-            const float t = g.f[j];
+            make_room(g, j, size);
+            g.f[j] = t;
             g.D[j] = desired_value(spec, t, b, kind);
             g.W[j] = weight_value(spec, t, b, kind);
             ++j;
-            g.f[j] = t + g.delta;  // the running sum, in single precision
-        } while (g.f[j] <= upper && j < limit);
+            t = t + delta;
+        } while (t <= upper && j < limit);
+        g.f[j] = t;
         g.f[j - 1] = upper;
         g.D[j - 1] = desired_value(spec, upper, b, kind);
         g.W[j - 1] = weight_value(spec, upper, b, kind);
         l += 2;
         if (b + 1 > bands) break;
-        g.f[j] = e[l];
+        t = e[l];
     }
     return j - 1;
 }
@@ -108,15 +121,19 @@ DenseGrid build_at_density(const FilterSpec& spec, std::int32_t density) {
     // not advance the sum, from edges no dialogue accepts, gets there); every
     // band still places its first point, hence the room for one per band and
     // the scratch slot behind.
-    const std::int32_t limit = std::max(GRID_CAPACITY, g.density * g.r + 4 * bands + 16);
+    // The arrays start at the room the density asks for and grow towards
+    // the full size only for such a spacing.
+    const std::int32_t expected = g.density * g.r + 4 * bands + 16;
+    const std::int32_t limit = std::max(GRID_CAPACITY, expected);
     const auto size = static_cast<std::size_t>(limit + bands + 2);
-    g.f.assign(size, 0.0f);
-    g.D.assign(size, 0.0f);
-    g.W.assign(size, 0.0f);
+    const auto start = static_cast<std::size_t>(std::min(limit, expected) + bands + 2);
+    g.f.assign(start, 0.0f);
+    g.D.assign(start, 0.0f);
+    g.W.assign(start, 0.0f);
 
     const auto& e = spec.edges;
     g.delta = (e[2 * bands] - e[1]) / static_cast<float>(g.density * g.r);
-    g.npoints = fill_bands(spec, g, limit);
+    g.npoints = fill_bands(spec, g, limit, size);
 
     // Cases 2 and 3 have a zero of the amplitude at one half: the point next
     // to it is dropped.
