@@ -24,7 +24,7 @@ dump() {
 configure() {
     local dir=$1
     shift
-    "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+    "$@" > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
 }
 
 mkdir -p build-dump-o2 build-dump-o3 build-dump-clang
