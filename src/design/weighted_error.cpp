@@ -1,5 +1,8 @@
 #include "design/weighted_error.h"
 
+#include <algorithm>
+
+#include "design/double_cos.h"
 #include "design/lanes.h"
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -144,8 +147,10 @@ WeightedError::WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLan
         if (width == ErrorLanes::AUTO) lanes = n <= EIGHT_LANE_REFERENCE ? 8 : 4;
     }
     const auto points = static_cast<std::size_t>(g.npoints) + 2;
+    // The angles first, then their cosines together.
     abscissa.assign(points, 0.0);
-    for (std::int32_t j = 1; j <= g.npoints; ++j) abscissa[j] = std::cos(g.two_pi * static_cast<double>(g.f[j]));
+    for (std::int32_t j = 1; j <= g.npoints; ++j) abscissa[j] = g.two_pi * static_cast<double>(g.f[j]);
+    double_cos_many(abscissa.data() + 1, abscissa.data() + 1, static_cast<std::size_t>(std::max(g.npoints, 0)));
     value.assign(points, 0.0f);
     stamp.assign(points, 0);
 }

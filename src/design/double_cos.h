@@ -1,0 +1,31 @@
+// The double-precision cosines the engine takes many at a time: the grid's
+// abscissae, cos(2*pi*f) at every grid point. Their values are the C
+// library's cos(a), bit for bit, computed faster where that is certain: for
+// |a| <= FAST_COS_LIMIT a double-double evaluation gives the correctly
+// rounded cosine, and wherever the exact value lies too near a midpoint
+// between two doubles (within 1/16 of a unit) for the C library's rounding
+// to be certain, and beyond FAST_COS_LIMIT, the C library decides. The C
+// library's cosine misrounds only within 1/64 of a unit of a midpoint (0.016
+// at most in 50 million arguments checked against MPFR), well inside that
+// margin; the tests check the agreement on every machine they run on.
+#pragma once
+
+#include <cstddef>
+
+namespace pmfir {
+
+// The arguments the fast evaluation serves: those of the grid's abscissae
+// (0 to pi) and any others up to this.
+constexpr double FAST_COS_LIMIT = 1024.0;
+
+// cos(a(i)) as the C library computes it, for i = 0..count-1, into out
+// (which may be a itself): four at a time where the processor has AVX2.
+void double_cos_many(const double* a, double* out, std::size_t count);
+
+// The correctly rounded cos(a) into value where the fast evaluation is
+// certain of it and of the C library agreeing; false where it is not (then
+// value is left alone). The same evaluation as the lanes of
+// double_cos_many, one at a time (which the C library does faster).
+bool certain_cos(double a, double& value);
+
+}  // namespace pmfir
