@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The working tree's speed as a ratio to revision REV's, measured in one run:
 # builds pmfir_bench from both (RelWithDebInfo), runs the two alternately on
-# one core, ROUNDS times 3 repetitions each, and prints for every benchmark
-# both have the fastest and the median time of each and their ratios (ours
-# over REV's; below 1 is faster). The fastest is the steadier figure on a
-# shared machine: interference only ever adds time.
+# one core (which goes first changing every round), ROUNDS times 3
+# repetitions each, and prints for every benchmark both have the fastest and
+# the median time of each and their ratios (ours over REV's; below 1 is
+# faster). The fastest is the steadier figure on a shared machine:
+# interference only ever adds time.
 #
 #   scripts/bench-ratio.sh REV [FILTER] [ROUNDS]
 #
@@ -17,31 +18,12 @@ cd "$(dirname "$0")/.."
 rev=$1
 filter=${2:-^design}
 rounds=${3:-6}
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -le 8 ] || jobs=8
 cpu=${BENCH_CPU:-$([ "$(nproc 2>/dev/null || echo 1)" -gt 1 ] && echo 1 || echo 0)}
+. scripts/revision-lib.sh
 
-git rev-parse --verify --quiet "$rev^{commit}" > /dev/null || { echo "bench-ratio: no revision $rev" >&2; exit 2; }
-base=$(mktemp -d "${TMPDIR:-/tmp}/pmfir-bench-ratio.XXXXXX")
-cleanup() {
-    git worktree remove --force "$base/src" > /dev/null 2>&1 || true
-    rm -rf "$base"
-}
-trap cleanup EXIT
-git worktree add --detach "$base/src" "$rev" > /dev/null 2>&1
-
-# build_bench SOURCE BUILD: configures and builds pmfir_bench.
-build_bench() {
-    mkdir -p "$2"
-    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$2/bench-ratio.log" 2>&1 &&
-        cmake --build "$2" -j "$jobs" --target pmfir_bench >> "$2/bench-ratio.log" 2>&1 || {
-        cat "$2/bench-ratio.log"
-        echo "bench-ratio: building pmfir_bench from $1 failed" >&2
-        exit 1
-    }
-}
-build_bench "$base/src" "$base/build"
-build_bench . build-bench-ratio
+checkout_revision bench-ratio "$rev"
+build_target bench-ratio "$base/src" "$base/build" pmfir_bench
+build_target bench-ratio . build-bench-ratio pmfir_bench
 
 pin=()
 command -v taskset > /dev/null && pin=(taskset -c "$cpu")
@@ -51,9 +33,16 @@ run() {
         --benchmark_format=csv 2> /dev/null |
         awk -F, -v label="$1" '/^"/ && $1 !~ /_(mean|median|stddev|cv)"$/ { gsub(/"/, "", $1); print label, $1, $3 }'
 }
-for _ in $(seq "$rounds"); do
-    run before "$base/build/pmfir_bench"
-    run after build-bench-ratio/pmfir_bench
+# The order changes every round: whichever runs first in a round tends to
+# be the slower.
+for round in $(seq "$rounds"); do
+    if [ $((round % 2)) -eq 1 ]; then
+        run before "$base/build/pmfir_bench"
+        run after build-bench-ratio/pmfir_bench
+    else
+        run after build-bench-ratio/pmfir_bench
+        run before "$base/build/pmfir_bench"
+    fi
 done > "$base/times"
 
 echo "pmfir_bench, $rounds rounds × 3 repetitions alternately on CPU $cpu; times in the benchmarks' units"
