@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
@@ -13,33 +12,6 @@
 namespace pmfir {
 
 namespace {
-
-// A value as the unevaluated sum hi + lo, |lo| at most half a unit of hi.
-struct DoubleDouble {
-    double hi;
-    double lo;
-};
-
-// a + b exactly.
-DoubleDouble two_sum(double a, double b) {
-    const double s = a + b;
-    const double bb = s - a;
-    return {s, (a - (s - bb)) + (b - bb)};
-}
-
-// a * b exactly, by halves of 26 bits (no fused multiply-add: the same bits
-// on every machine).
-DoubleDouble two_product(double a, double b) {
-    constexpr double SPLITTER = 134217729.0;  // 2^27 + 1
-    const double p = a * b;
-    const double ca = SPLITTER * a;
-    const double a_hi = ca - (ca - a);
-    const double a_lo = a - a_hi;
-    const double cb = SPLITTER * b;
-    const double b_hi = cb - (cb - b);
-    const double b_lo = b - b_hi;
-    return {p, ((a_hi * b_hi - p) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo};
-}
 
 // cos(j/64) and sin(j/64), j = 0..203 (past pi*64), each as a double-double
 // (computed to 300 bits with an arbitrary-precision library and rounded).
@@ -265,20 +237,6 @@ constexpr double ABSOLUTE_ERROR = 0x1p-63;
 // of the midpoint.
 constexpr double C_LIBRARY_MARGIN = 1.0 / 16.0;
 
-bool rounding_certain(DoubleDouble v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v.hi, sizeof bits);
-    constexpr std::uint64_t FRACTION = (std::uint64_t{1} << 52) - 1;
-    constexpr std::uint64_t EXPONENT = std::uint64_t{0x7ff} << 52;
-    // A power of two has a closer neighbour below: left to the C library,
-    // as are results too small for the unit below to be formed.
-    if ((bits & FRACTION) == 0 || (bits & EXPONENT) <= (std::uint64_t{52} << 52)) return false;
-    const std::uint64_t unit_bits = (bits & EXPONENT) - (std::uint64_t{52} << 52);
-    double unit;
-    std::memcpy(&unit, &unit_bits, sizeof unit);
-    return std::fabs(v.lo) + ABSOLUTE_ERROR <= (0.5 - C_LIBRARY_MARGIN) * unit;
-}
-
 // The reduction a = 2*pi*k + r, |r| <= pi (or a hair more): 2*pi in three
 // parts, the first two of 33 bits so that their products with k (|k| < 2^8
 // here) are exact, and so is a - k*TWO_PI_1; the result is |r| as a
@@ -292,28 +250,23 @@ constexpr double ROUNDING_SHIFT = 0x1.8p52;
 // Below this the reduction leaves the argument unchanged (k = 0).
 constexpr double SMALL_ARGUMENT = 3.0;
 
-DoubleDouble reduced(double a) {
-    const double k = (a * INVERSE_TWO_PI + ROUNDING_SHIFT) - ROUNDING_SHIFT;
-    const double first = a - k * TWO_PI_1;
-    const DoubleDouble second = two_sum(first, -(k * TWO_PI_2));
-    const DoubleDouble r = two_sum(second.hi, second.lo - k * TWO_PI_3);
-    return r.hi < 0.0 ? DoubleDouble{-r.hi, -r.lo} : r;
-}
-
 #if defined(PMFIR_FOUR_LANES)
-// two_sum and two_product in the four lanes of an AVX2 register, the same
-// operations in the same order.
+// A value as the unevaluated sum hi + lo, |lo| at most half a unit of hi,
+// in each of the four lanes of an AVX2 register.
 struct DoubleDouble4 {
     __m256d hi;
     __m256d lo;
 };
 
+// a + b exactly.
 __attribute__((target("avx2"), always_inline)) inline DoubleDouble4 two_sum4(__m256d a, __m256d b) {
     const __m256d s = _mm256_add_pd(a, b);
     const __m256d bb = _mm256_sub_pd(s, a);
     return {s, _mm256_add_pd(_mm256_sub_pd(a, _mm256_sub_pd(s, bb)), _mm256_sub_pd(b, bb))};
 }
 
+// a * b exactly, by halves of 26 bits (no fused multiply-add: the same bits
+// on every machine).
 __attribute__((target("avx2"), always_inline)) inline DoubleDouble4 two_product4(__m256d a, __m256d b) {
     const __m256d splitter = _mm256_set1_pd(134217729.0);
     const __m256d p = _mm256_mul_pd(a, b);
@@ -336,9 +289,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256d series_step4(doubl
     return _mm256_sub_pd(_mm256_set1_pd(coefficient), _mm256_mul_pd(z, inner));
 }
 
-// certain_cos in the four lanes from the reduced argument t + t_lo (lanes
-// out of range marked in in_range): the values of the lanes that are certain
-// into out, and a mask of those lanes.
+// The fast evaluation in the four lanes from the reduced argument t + t_lo
+// (lanes out of range marked in in_range): the values of the lanes that are
+// certain into out, and a mask of those lanes. t = j/64 + u + t_lo, u exact,
+// |u| <= 1/128 or a little more; cos t = C cos(u + t_lo) - S sin(u + t_lo)
+// with C and S the table's, cos u = 1 - c and sin u = u - s from their
+// series (the terms left out below 2^-70), the products with t_lo to first
+// order: cos t = C - S*u - C*c + S*s - S*t_lo - C*u*t_lo, the first two terms
+// exactly.
 __attribute__((target("avx2"), always_inline)) inline int certain_cos4_reduced(__m256d t, __m256d t_lo,
                                                                                __m256d in_range, double* out) {
     const __m256d sign = _mm256_set1_pd(-0.0);
@@ -372,7 +330,10 @@ __attribute__((target("avx2"), always_inline)) inline int certain_cos4_reduced(_
         _mm256_add_pd(_mm256_mul_pd(sin_hi, t_lo), _mm256_mul_pd(cos_hi, _mm256_mul_pd(u, t_lo))));
     const DoubleDouble4 result = two_sum4(v.hi, tail);
 
-    // rounding_certain, lane by lane.
+    // The rounding of hi + lo is certain where lo and the error stay short
+    // of the midpoint by the margin; a power of two (whose neighbour below
+    // is closer) and a result too small for the unit below to be formed are
+    // left to the C library.
     const __m256i bits = _mm256_castpd_si256(result.hi);
     const __m256i fraction = _mm256_and_si256(bits, _mm256_set1_epi64x((std::int64_t{1} << 52) - 1));
     const __m256i exponent = _mm256_and_si256(bits, _mm256_set1_epi64x(std::int64_t{0x7ff} << 52));
@@ -391,8 +352,8 @@ __attribute__((target("avx2"), always_inline)) inline int certain_cos4_reduced(_
     return _mm256_movemask_pd(certain);
 }
 
-// certain_cos in the four lanes: the values of the lanes that are certain
-// into out, and a mask of those lanes.
+// The fast evaluation in the four lanes: the values of the lanes that are
+// certain into out, and a mask of those lanes.
 __attribute__((target("avx2"), always_inline)) inline int certain_cos4(const double* a, double* out) {
     const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d a_in = _mm256_loadu_pd(a);
@@ -400,8 +361,8 @@ __attribute__((target("avx2"), always_inline)) inline int certain_cos4(const dou
         _mm256_cmp_pd(_mm256_andnot_pd(sign, a_in), _mm256_set1_pd(FAST_COS_LIMIT), _CMP_LE_OQ);
     const __m256d arg = _mm256_and_pd(a_in, in_range);  // 0 in the lanes out of range
 
-    // reduced(), lane by lane; where every lane is below pi, k is 0 and the
-    // reduction leaves the argument as it is.
+    // The reduction, lane by lane, to |r| as t + t_lo; where every lane is
+    // below pi, k is 0 and the reduction leaves the argument as it is.
     const __m256d magnitude = _mm256_andnot_pd(sign, arg);
     if (_mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(SMALL_ARGUMENT), _CMP_LT_OQ)) == 0xF) {
         return certain_cos4_reduced(magnitude, _mm256_setzero_pd(), in_range, out);
@@ -423,29 +384,26 @@ __attribute__((target("avx2"), always_inline)) inline int certain_cos4(const dou
 
 }  // namespace
 
-bool certain_cos(double a, double& value) {
-    if (!(std::fabs(a) <= FAST_COS_LIMIT)) return false;
-    const DoubleDouble t = reduced(a);
-    // t = j/64 + u + t.lo, u exact, |u| <= 1/128 or a little more; cos t =
-    // C cos(u + t.lo) - S sin(u + t.lo) with C and S the table's, cos u =
-    // 1 - c and sin u = u - s from their series (the terms left out below
-    // 2^-70), the products with t.lo to first order.
-    const auto j = static_cast<std::int32_t>(t.hi * TABLE_STEP + 0.5);
-    const TableEntry& e = TABLE[j];
-    const double u = t.hi - static_cast<double>(j) * (1.0 / TABLE_STEP);
-    const double z = u * u;
-    const double c = z * (0.5 - z * (1.0 / 24.0 - z * (1.0 / 720.0 - z * (1.0 / 40320.0))));
-    const double s = u * z * (1.0 / 6.0 - z * (1.0 / 120.0 - z * (1.0 / 5040.0)));
-    // cos t = C - S*u - C*c + S*s - S*t.lo - C*u*t.lo, the first two terms
-    // exactly.
-    const DoubleDouble p = two_product(e.sin_hi, u);
-    const DoubleDouble v = two_sum(e.cos_hi, -p.hi);
-    const double tail = (((v.lo - p.lo) + (e.cos_lo - e.sin_lo * u)) + (e.sin_hi * s - e.cos_hi * c)) -
-                        (e.sin_hi * t.lo + e.cos_hi * (u * t.lo));
-    const DoubleDouble result = two_sum(v.hi, tail);
-    if (!rounding_certain(result)) return false;
-    value = result.hi;
+#if defined(PMFIR_FOUR_LANES)
+namespace {
+
+// certain_cos as the first lane of the four.
+__attribute__((target("avx2"))) bool certain_cos_lane(double a, double& value) {
+    const double in[4] = {a, 0.0, 0.0, 0.0};
+    double out[4] = {};
+    if ((certain_cos4(in, out) & 1) == 0) return false;
+    value = out[0];
     return true;
+}
+
+}  // namespace
+#endif
+
+bool certain_cos(double a, double& value) {
+#if defined(PMFIR_FOUR_LANES)
+    if (__builtin_cpu_supports("avx2")) return certain_cos_lane(a, value);
+#endif
+    return false;
 }
 
 #if defined(PMFIR_FOUR_LANES)

@@ -22,10 +22,10 @@ constexpr double FAST_COS_LIMIT = 1024.0;
 // (which may be a itself): four at a time where the processor has AVX2.
 void double_cos_many(const double* a, double* out, std::size_t count);
 
-// The correctly rounded cos(a) into value where the fast evaluation is
-// certain of it and of the C library agreeing; false where it is not (then
-// value is left alone). The same evaluation as the lanes of
-// double_cos_many, one at a time (which the C library does faster).
+// The correctly rounded cos(a) into value where the fast evaluation, as one
+// lane of double_cos_many, is certain of it and of the C library agreeing;
+// false where it is not (then value is left alone), and on a processor
+// without AVX2, where double_cos_many takes the C library's throughout.
 bool certain_cos(double a, double& value);
 
 }  // namespace pmfir

@@ -25,20 +25,10 @@ float barycentric_weight(const std::vector<double>& x, std::int32_t i, std::int3
 }
 
 float lagrange_interpolate(const ReferenceSet& ref, double xi, std::int32_t n) {
-    double numerator = 0.0;
-    double denominator = 0.0;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const double t = ref.gamma[i] / (xi - ref.x[i]);
-        numerator += t * ref.y[i];
-        denominator += t;
-    }
-    return static_cast<float>(numerator / denominator);
+    double quotient = 0.0;
+    interpolate_many(ref, n, &xi, &quotient, 1);
+    return static_cast<float>(quotient);
 }
-
-float lagrange_interpolate(const DenseGrid& grid, const ReferenceSet& ref, std::int32_t l, std::int32_t n) {
-    return lagrange_interpolate(ref, std::cos(grid.two_pi * static_cast<double>(grid.f[l])), n);
-}
-
 
 // All barycentric weights of points 1..n, eight at a time: each weight's
 // product is formed in exactly the order barycentric_weight uses, the eight

@@ -62,9 +62,6 @@ void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int3
 // barycentric form; rounded to single.
 float lagrange_interpolate(const ReferenceSet& ref, double xi, std::int32_t n);
 
-// The same at the grid point l: xi = cos(2*pi*f(l)).
-float lagrange_interpolate(const DenseGrid& grid, const ReferenceSet& ref, std::int32_t l, std::int32_t n);
-
 // Runs the exchange on the grid with r = grid.r terms.
 ExchangeResult remez_exchange(const DenseGrid& grid);
 

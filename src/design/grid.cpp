@@ -105,7 +105,7 @@ DenseGrid build_at_density(const FilterSpec& spec, std::int32_t density) {
     const std::int32_t bands = design_band_count(spec);
     const std::int32_t kind = spec.response_kind;
 
-    g.antisymmetric = (kind == RESPONSE_DIFFERENTIATOR || kind == RESPONSE_HILBERT) ? 1 : 0;
+    g.antisymmetric = antisymmetric_kind(kind) ? 1 : 0;
     g.odd_length = n - 2 * (n / 2);
     g.r = n / 2;
     if (g.odd_length == 1 && g.antisymmetric == 0) g.r += 1;

@@ -229,7 +229,7 @@ void unfold(std::vector<float>& H, const FilterSpec& spec, DesignResult& result)
     const std::int32_t kind = spec.response_kind;
     const std::int32_t half = (n + 1) / 2;
     result.half_length = half;
-    const bool antisymmetric = kind == RESPONSE_DIFFERENTIATOR || kind == RESPONSE_HILBERT;
+    const bool antisymmetric = antisymmetric_kind(kind);
     if (antisymmetric && n % 2 == 1) H[half] = 0.0f;
 
     // The differentiator was designed for the slope times the normalised

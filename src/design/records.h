@@ -23,6 +23,11 @@ constexpr std::int32_t RESPONSE_PIECEWISE_CONSTANT = 1;  // gains in bands
 constexpr std::int32_t RESPONSE_DIFFERENTIATOR = 2;      // slope times frequency
 constexpr std::int32_t RESPONSE_HILBERT = 3;             // constant, antisymmetric
 
+// The kinds whose filters are antisymmetric.
+constexpr bool antisymmetric_kind(std::int32_t kind) {
+    return kind == RESPONSE_DIFFERENTIATOR || kind == RESPONSE_HILBERT;
+}
+
 constexpr int MAX_BANDS = 10;
 constexpr int MAX_EDGES = 20;
 constexpr int LENGTH_MIN = 3;

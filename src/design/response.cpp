@@ -91,7 +91,7 @@ struct Series {
 
     Series(const std::array<float, LENGTH_MAX + 1>& coefficients, std::int32_t length, std::int32_t kind)
         : h(coefficients), n(std::min(length, LENGTH_MAX)) {
-        antisymmetric = kind == RESPONSE_DIFFERENTIATOR || kind == RESPONSE_HILBERT;
+        antisymmetric = antisymmetric_kind(kind);
         odd = n % 2 == 1;
         mid = (n + 2) / 2;
         terms = n - mid;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "design/double_cos.h"
+#include "design/weighted_error.h"
 #include "support/seeded.h"
 
 namespace pmfir {
@@ -141,6 +142,7 @@ std::vector<Range> ranges() {
 }
 
 TEST(DoubleCos, FastValuesAreTheCorrectlyRoundedOnes) {
+    if (!four_lanes_available()) GTEST_SKIP() << "no AVX2: the batch takes the C library's cosine throughout";
     for (const Range& range : ranges()) {
         const Checked checked = check_certain(range.args);
         EXPECT_TRUE(checked.wrong.empty()) << range.name << ": " << checked.wrong.size() << " wrong, the first at "
