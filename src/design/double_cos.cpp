@@ -235,7 +235,7 @@ constexpr double ABSOLUTE_ERROR = 0x1p-63;
 // The rounding of v.hi + v.lo is taken as certain, and as the C library's,
 // where v.lo and the error stay this many units of v.hi's last place short
 // of the midpoint.
-constexpr double C_LIBRARY_MARGIN = 1.0 / 16.0;
+constexpr double C_LIBRARY_MARGIN = 1.0 / 32.0;
 
 // The reduction a = 2*pi*k + r, |r| <= pi (or a hair more): 2*pi in three
 // parts, the first two of 33 bits so that their products with k (|k| < 2^8
@@ -289,6 +289,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256d series_step4(doubl
     return _mm256_sub_pd(_mm256_set1_pd(coefficient), _mm256_mul_pd(z, inner));
 }
 
+// The reduced argument of four lanes, |r| = t + t_lo, which lanes are in
+// the fast range, and each lane's table entry j (t*64 rounded).
+struct Reduced4 {
+    __m256d t;
+    __m256d t_lo;
+    __m256d in_range;
+    alignas(16) std::int32_t j[4];
+};
+
 // The fast evaluation in the four lanes from the reduced argument t + t_lo
 // (lanes out of range marked in in_range): the values of the lanes that are
 // certain into out, and a mask of those lanes. t = j/64 + u + t_lo, u exact,
@@ -297,17 +306,17 @@ __attribute__((target("avx2"), always_inline)) inline __m256d series_step4(doubl
 // series (the terms left out below 2^-70), the products with t_lo to first
 // order: cos t = C - S*u - C*c + S*s - S*t_lo - C*u*t_lo, the first two terms
 // exactly.
-__attribute__((target("avx2"), always_inline)) inline int certain_cos4_reduced(__m256d t, __m256d t_lo,
-                                                                               __m256d in_range, double* out) {
+__attribute__((target("avx2"), always_inline)) inline int certain_cos4_reduced(const Reduced4& r, double* out) {
     const __m256d sign = _mm256_set1_pd(-0.0);
-    const __m128i j =
-        _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(t, _mm256_set1_pd(TABLE_STEP)), _mm256_set1_pd(0.5)));
+    const __m256d t = r.t;
+    const __m256d t_lo = r.t_lo;
+    const __m128i j = _mm_load_si128(reinterpret_cast<const __m128i*>(r.j));
     // The four lanes' entries, one register each, turned into one register
     // per field.
-    const __m256d e0 = _mm256_loadu_pd(&TABLE[_mm_cvtsi128_si32(j)].cos_hi);
-    const __m256d e1 = _mm256_loadu_pd(&TABLE[_mm_extract_epi32(j, 1)].cos_hi);
-    const __m256d e2 = _mm256_loadu_pd(&TABLE[_mm_extract_epi32(j, 2)].cos_hi);
-    const __m256d e3 = _mm256_loadu_pd(&TABLE[_mm_extract_epi32(j, 3)].cos_hi);
+    const __m256d e0 = _mm256_loadu_pd(&TABLE[r.j[0]].cos_hi);
+    const __m256d e1 = _mm256_loadu_pd(&TABLE[r.j[1]].cos_hi);
+    const __m256d e2 = _mm256_loadu_pd(&TABLE[r.j[2]].cos_hi);
+    const __m256d e3 = _mm256_loadu_pd(&TABLE[r.j[3]].cos_hi);
     const __m256d low01 = _mm256_unpacklo_pd(e0, e1);   // cos_hi0 cos_hi1 sin_hi0 sin_hi1
     const __m256d high01 = _mm256_unpackhi_pd(e0, e1);  // cos_lo0 cos_lo1 sin_lo0 sin_lo1
     const __m256d low23 = _mm256_unpacklo_pd(e2, e3);
@@ -347,14 +356,23 @@ __attribute__((target("avx2"), always_inline)) inline int certain_cos4_reduced(_
     // Only the certain lanes change: out may be a itself, whose other lanes
     // the C library still needs. (A blend, not a masked store, which some
     // processors take slowly.)
-    const __m256d certain = _mm256_and_pd(_mm256_and_pd(within, in_range), _mm256_castsi256_pd(usable));
+    const __m256d certain = _mm256_and_pd(_mm256_and_pd(within, r.in_range), _mm256_castsi256_pd(usable));
     _mm256_storeu_pd(out, _mm256_blendv_pd(_mm256_loadu_pd(out), result.hi, certain));
     return _mm256_movemask_pd(certain);
 }
 
-// The fast evaluation in the four lanes: the values of the lanes that are
-// certain into out, and a mask of those lanes.
-__attribute__((target("avx2"), always_inline)) inline int certain_cos4(const double* a, double* out) {
+// The reduced argument with its table entries.
+__attribute__((target("avx2"), always_inline)) inline Reduced4 with_entries(__m256d t, __m256d t_lo,
+                                                                           __m256d in_range) {
+    Reduced4 r{t, t_lo, in_range, {}};
+    const __m128i j =
+        _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(t, _mm256_set1_pd(TABLE_STEP)), _mm256_set1_pd(0.5)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(r.j), j);
+    return r;
+}
+
+// The reduction of four arguments a(0..3) for the fast evaluation.
+__attribute__((target("avx2"), always_inline)) inline Reduced4 reduce4(const double* a) {
     const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d a_in = _mm256_loadu_pd(a);
     const __m256d in_range =
@@ -365,7 +383,7 @@ __attribute__((target("avx2"), always_inline)) inline int certain_cos4(const dou
     // below pi, k is 0 and the reduction leaves the argument as it is.
     const __m256d magnitude = _mm256_andnot_pd(sign, arg);
     if (_mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(SMALL_ARGUMENT), _CMP_LT_OQ)) == 0xF) {
-        return certain_cos4_reduced(magnitude, _mm256_setzero_pd(), in_range, out);
+        return with_entries(magnitude, _mm256_setzero_pd(), in_range);
     }
     const __m256d shift = _mm256_set1_pd(ROUNDING_SHIFT);
     const __m256d k =
@@ -377,8 +395,13 @@ __attribute__((target("avx2"), always_inline)) inline int certain_cos4(const dou
     const __m256d flip = _mm256_and_pd(_mm256_cmp_pd(r.hi, _mm256_setzero_pd(), _CMP_LT_OQ), sign);
     const __m256d t = _mm256_xor_pd(r.hi, flip);
     const __m256d t_lo = _mm256_xor_pd(r.lo, flip);
+    return with_entries(t, t_lo, in_range);
+}
 
-    return certain_cos4_reduced(t, t_lo, in_range, out);
+// The fast evaluation in the four lanes: the values of the lanes that are
+// certain into out, and a mask of those lanes.
+__attribute__((target("avx2"), always_inline)) inline int certain_cos4(const double* a, double* out) {
+    return certain_cos4_reduced(reduce4(a), out);
 }
 #endif
 
@@ -410,8 +433,10 @@ bool certain_cos(double a, double& value) {
 namespace {
 
 // double_cos_many but the last count % 4 with AVX2, a block at a time: the
-// fast evaluation of the whole block, then the C library for the lanes left
-// uncertain (kept apart, the fast loop has no branch on the values).
+// reductions of the whole block, then its fast evaluations (apart, the two
+// short chains of work overlap better than one long one), then the C library
+// for the lanes left uncertain (kept apart, the fast loop has no branch on
+// the values).
 __attribute__((target("avx2"))) std::size_t double_cos_fours(const double* a, double* out, std::size_t count) {
     constexpr std::size_t BLOCK = 64;
     std::uint32_t uncertain[BLOCK];
@@ -419,8 +444,10 @@ __attribute__((target("avx2"))) std::size_t double_cos_fours(const double* a, do
     while (i + 4 <= count) {
         const std::size_t end = i + std::min(BLOCK, (count - i) / 4 * 4);
         std::size_t pending = 0;
+        Reduced4 reduced[BLOCK / 4];
+        for (std::size_t g = i; g < end; g += 4) reduced[(g - i) / 4] = reduce4(a + g);
         for (std::size_t g = i; g < end; g += 4) {
-            const int certain = certain_cos4(a + g, out + g);
+            const int certain = certain_cos4_reduced(reduced[(g - i) / 4], out + g);
             for (std::size_t lane = 0; lane < 4; ++lane) {
                 uncertain[pending] = static_cast<std::uint32_t>(g + lane);
                 pending += (certain >> lane & 1) ^ 1;

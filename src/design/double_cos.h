@@ -3,11 +3,12 @@
 // library's cos(a), bit for bit, computed faster where that is certain: for
 // |a| <= FAST_COS_LIMIT a double-double evaluation gives the correctly
 // rounded cosine, and wherever the exact value lies too near a midpoint
-// between two doubles (within 1/16 of a unit) for the C library's rounding
+// between two doubles (within 1/32 of a unit) for the C library's rounding
 // to be certain, and beyond FAST_COS_LIMIT, the C library decides. The C
 // library's cosine misrounds only within 1/64 of a unit of a midpoint (0.016
-// at most in 50 million arguments checked against MPFR), well inside that
-// margin; the tests check the agreement on every machine they run on.
+// at most in 50 million arguments checked against MPFR), inside that margin
+// with room to spare; the tests check the agreement on every machine they
+// run on.
 #pragma once
 
 #include <cstddef>

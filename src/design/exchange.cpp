@@ -261,12 +261,69 @@ struct Search {
         return l;
     }
 
+    // The reference point being followed and its value t*E, delta in
+    // theory: a known value at the foot of the lobe.
+    std::int32_t anchor = 0;
+    float anchor_value = 0.0f;
+
+    // t*E(p) where known: evaluated in this iteration, or the anchor's.
+    bool known(std::int32_t p, float& te) const {
+        float e = 0.0f;
+        if (error.known(p, e)) {
+            te = t * e;
+            return true;
+        }
+        if (p == anchor) {
+            te = anchor_value;
+            return true;
+        }
+        return false;
+    }
+
+    // How many points from l on in direction step the climb that has just
+    // beaten l-step will likely probe: up to one past the vertex of the
+    // parabola through the last three known values behind l, or all the
+    // lanes where there are not three or they do not bend down.
+    std::int32_t climb_length(std::int32_t l, std::int32_t step) const {
+        float u[3];
+        float v[3];
+        std::int32_t found = 0;
+        for (std::int32_t back = 1; back <= 4 && found < 3; ++back) {
+            float te = 0.0f;
+            if (known(l - back * step, te)) {
+                u[found] = static_cast<float>(-back);
+                v[found] = te;
+                ++found;
+            }
+        }
+        if (found < 3) return MAX_LANES;
+        const float d1 = (v[0] - v[1]) / (u[0] - u[1]);
+        const float d2 = (v[1] - v[2]) / (u[1] - u[2]);
+        const float a = (d1 - d2) / (u[0] - u[2]);
+        if (!(a < 0.0f)) return MAX_LANES;
+        const float b = d1 - a * (u[0] + u[1]);
+        const float vertex = -b / (2.0f * a);
+        if (!(vertex < static_cast<float>(MAX_LANES))) return MAX_LANES;
+        if (!(vertex > -1.0f)) return 1;  // the peak is behind: l will not beat it
+        return static_cast<std::int32_t>(vertex + 0.5f) + 2;
+    }
+
+    // The points after l in direction step that are short of limit, as many
+    // as the climb will likely need.
+    Lookahead climb_ahead(std::int32_t l, std::int32_t step, std::int32_t limit) const {
+        Lookahead ahead = onward(l, step, limit);
+        if (error.lanes < MAX_LANES) return ahead;
+        const std::int32_t wanted = climb_length(l, step) <= MAX_LANES / 2 ? MAX_LANES / 2 : MAX_LANES;
+        for (std::int32_t v = wanted - 1; v < MAX_LANES - 1; ++v) ahead[static_cast<std::size_t>(v)] = 0;
+        return ahead;
+    }
+
     // From a point l that has beaten c, on in direction step while the next
     // point is short of limit and beats c: the top of the lobe.
     std::int32_t climb(std::int32_t l, std::int32_t step, std::int32_t limit) {
         do {
             l += step;
-        } while (inside(l, step, limit) && beats(l, [&] { return onward(l, step, limit); }));
+        } while (inside(l, step, limit) && beats(l, [&] { return climb_ahead(l, step, limit); }));
         return l - step;
     }
 };
@@ -292,6 +349,8 @@ Lookahead after_first_probe(const Search& s, std::int32_t i) {
 // (with nothing moved yet in this search) up beyond its neighbour.
 void follow_reference_point(Search& s, std::int32_t i, std::int32_t lim_hi) {
     auto& k = s.k;
+    s.anchor = k[i];
+    s.anchor_value = s.c;
     std::int32_t l = k[i] + 1;
     if (l < lim_hi && s.beats(l, [&] { return after_first_probe(s, i); })) {
         k[i] = s.lim_lo = s.climb(l, 1, lim_hi);
@@ -359,6 +418,7 @@ bool end_search(Search& s, const DenseGrid& grid, std::int32_t k_lo, std::int32_
     const float t_end = s.t;
 
     bool low_found = false;
+    s.anchor = 0;
     s.t = static_cast<float>(-nu);
     s.c = peaks.last * END_SEARCH_MARGIN;
     std::int32_t l = s.scan(1, 1, k_lo);

@@ -54,6 +54,13 @@ struct WeightedError {
     }
 
     void evaluate(std::int32_t l, const Lookahead& ahead);
+
+    // Whether E(l) is known in this iteration, and then its value.
+    bool known(std::int32_t l, float& e) const {
+        if (l < 1 || l > grid.npoints || stamp[static_cast<std::size_t>(l)] != iteration) return false;
+        e = value[static_cast<std::size_t>(l)];
+        return true;
+    }
 };
 
 constexpr std::int32_t EIGHT_LANE_REFERENCE = 40;
