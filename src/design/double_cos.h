@@ -1,5 +1,6 @@
 // The double-precision cosines the engine takes many at a time: the grid's
-// abscissae, cos(2*pi*f) at every grid point. Their values are the C
+// abscissae, cos(2*pi*f) at every grid point, and the angles of the inverse
+// cosine transform. Their values are the C
 // library's cos(a), bit for bit, computed faster where that is certain: for
 // |a| <= FAST_COS_LIMIT a double-double evaluation gives the correctly
 // rounded cosine, and wherever the exact value lies too near a midpoint
@@ -16,7 +17,8 @@
 namespace pmfir {
 
 // The arguments the fast evaluation serves: those of the grid's abscissae
-// (0 to pi) and any others up to this.
+// (0 to pi), the transform's (below 210 for the longest filter) and any
+// others up to this.
 constexpr double FAST_COS_LIMIT = 1024.0;
 
 // cos(a(i)) as the C library computes it, for i = 0..count-1, into out

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "design/double_cos.h"
 #include "design/single_math.h"
 #include "design/weighted_error.h"
 
@@ -71,12 +72,16 @@ std::vector<double> sample_polynomial(const DenseGrid& grid, const ReferenceSet&
     x[r + 2] = -2.0;
     std::vector<double> a(static_cast<std::size_t>(r) + 1, 0.0);
     std::vector<std::int32_t> pending;  // samples to interpolate
-    std::vector<double> at;             // and their abscissae
+    std::vector<double> at;             // and their abscissae (their angles, until the end)
+    pending.reserve(static_cast<std::size_t>(r));
+    at.reserve(static_cast<std::size_t>(r));
+    std::vector<double> unmapped(static_cast<std::size_t>(r) + 1, 0.0);
+    for (std::int32_t j = 1; j <= r; ++j) unmapped[j] = two_pi * static_cast<double>(static_cast<float>(j - 1) * ds);
+    double_cos_many(unmapped.data() + 1, unmapped.data() + 1, static_cast<std::size_t>(r));
     std::int32_t l = 1;
     for (std::int32_t j = 1; j <= r; ++j) {
         float fs = static_cast<float>(j - 1) * ds;
-        const double unmapped = std::cos(two_pi * static_cast<double>(fs));
-        float xs = static_cast<float>(unmapped);
+        float xs = static_cast<float>(unmapped[j]);
         if (map.on) {
             // The frequency whose mapped abscissa is the j-th equally spaced
             // point.
@@ -88,10 +93,11 @@ std::vector<double> sample_polynomial(const DenseGrid& grid, const ReferenceSet&
             a[j] = ref.y[match];
         } else {
             pending.push_back(j);
-            at.push_back(map.on ? std::cos(two_pi * static_cast<double>(fs)) : unmapped);
+            at.push_back(map.on ? two_pi * static_cast<double>(fs) : unmapped[j]);
         }
         if (l > 1) --l;
     }
+    if (map.on) double_cos_many(at.data(), at.data(), at.size());
     std::vector<double> quotient(at.size());
     interpolate_many(ref, r + 1, at.data(), quotient.data(), at.size());
     for (std::size_t p = 0; p < pending.size(); ++p) {
@@ -100,55 +106,76 @@ std::vector<double> sample_polynomial(const DenseGrid& grid, const ReferenceSet&
     return a;
 }
 
-// The cosines of the angles k*((j-1)*w0), each computed once per distinct
-// angle: angles of the same product m = k*(j-1) often round to the same
-// double, and the cosine of an angle met before (compared bit for bit, as
-// the double it is) is taken from the first one of its product.
-struct AngleCosines {
-    std::vector<double> angle;   // by product m; -1 where none yet
-    std::vector<double> cosine;
+// The cosines of the transform's angles k*((j-1)*w0), computed together:
+// each entry (j, k), at (j-1)*r + k-1, names its cosine in `cosines`. The
+// cosine of k*((j-1)*w0) for even j-1 equals that of (2k)*((j-1)/2*w0) bit
+// for bit (doubling is exact on both products), so half of those rows name
+// the cosines of earlier ones. Of the others, angles of the same product
+// m = k*(j-1) often round to the same double: the first angle of each
+// product is kept, and a later one equal to it (bit for bit, as the double
+// it is) names its cosine.
+struct TransformCosines {
+    std::vector<std::int32_t> from;  // by entry
+    std::vector<double> cosines;     // the distinct angles, then their cosines
 
-    explicit AngleCosines(std::int32_t r)
-        : angle(static_cast<std::size_t>(r) * static_cast<std::size_t>(r) + 1, -1.0),
-          cosine(angle.size(), 0.0) {}
-
-    double of(std::int32_t m, double x) {
-        const auto i = static_cast<std::size_t>(m);
-        if (angle[i] == x) return cosine[i];
-        const double c = std::cos(x);
-        if (angle[i] < 0.0) {
-            angle[i] = x;
-            cosine[i] = c;
-        }
-        return c;
-    }
+    TransformCosines(std::int32_t r, double omega0);
+    double of(std::size_t entry) const { return cosines[static_cast<std::size_t>(from[entry])]; }
 };
 
+TransformCosines::TransformCosines(std::int32_t r, double omega0) {
+    const auto row = static_cast<std::size_t>(r);
+    from.assign(row * row, 0);
+    cosines.reserve(row * row);
+    // By product m, the place of its first angle in `cosines` (NONE where
+    // none yet), which holds the angles until they are all in.
+    constexpr std::int32_t NONE = -1;
+    std::vector<std::int32_t> first(row * row + 1, NONE);
+    for (std::int32_t j = 1; j <= r; ++j) {
+        const double phase = static_cast<double>(j - 1) * omega0;
+        std::int32_t* f = &from[static_cast<std::size_t>(j - 1) * row];
+        const std::int32_t* doubled = &from[static_cast<std::size_t>((j - 1) / 2) * row];
+        const bool even = (j - 1) % 2 == 0 && j > 1;
+        for (std::int32_t k = 1; k <= r - 1; ++k) {
+            if (even && 2 * k <= r - 1) {
+                f[k - 1] = doubled[2 * k - 1];
+                continue;
+            }
+            std::int32_t& known = first[static_cast<std::size_t>(k * (j - 1))];
+            const double x = static_cast<double>(k) * phase;
+            if (known != NONE && cosines[static_cast<std::size_t>(known)] == x) {
+                f[k - 1] = known;
+                continue;
+            }
+            f[k - 1] = static_cast<std::int32_t>(cosines.size());
+            cosines.push_back(x);
+            if (known == NONE) known = f[k - 1];
+        }
+    }
+    double_cos_many(cosines.data(), cosines.data(), cosines.size());
+}
+
 // Inverse cosine transform of the samples a(1..r) into the series alpha(1..r)
-// (alpha(r+1), alpha(r+2) left 0). The cosine of k*((j-1)*w0) for even j-1
-// equals that of (2k)*((j-1)/2*w0) bit for bit (doubling is exact on both
-// products), so half of those rows come from earlier ones; the others come
-// from AngleCosines.
+// (alpha(r+1), alpha(r+2) left 0).
 std::vector<float> inverse_cosine_transform(const std::vector<double>& a, std::int32_t r, float nc, double two_pi) {
     std::vector<float> alpha(static_cast<std::size_t>(r) + 3, 0.0f);
-    const double omega0 = two_pi / static_cast<double>(nc);
+    const TransformCosines cosines(r, two_pi / static_cast<double>(nc));
     const auto row = static_cast<std::size_t>(r);
-    std::vector<double> cosines(row * row, 0.0);  // (j, k) at (j-1)*r + k-1
-    AngleCosines known(r);
-    for (std::int32_t j = 1; j <= r; ++j) {
-        double* c = &cosines[static_cast<std::size_t>(j - 1) * row];
-        const double phase = static_cast<double>(j - 1) * omega0;
-        const std::int32_t half = (j - 1) / 2 + 1;
-        const bool even = (j - 1) % 2 == 0;
+    // Each row's sum in order, four rows side by side (their additions do
+    // not wait on each other).
+    std::int32_t j = 1;
+    for (; j + 3 <= r; j += 4) {
+        const std::size_t entry = static_cast<std::size_t>(j - 1) * row;
+        double s[4] = {0.0, 0.0, 0.0, 0.0};
         for (std::int32_t k = 1; k <= r - 1; ++k) {
-            if (even && 2 * k <= r - 1 && j > 1) {
-                c[k - 1] = cosines[static_cast<std::size_t>(half - 1) * row + static_cast<std::size_t>(2 * k - 1)];
-            } else {
-                c[k - 1] = known.of(k * (j - 1), static_cast<double>(k) * phase);
-            }
+            const std::size_t e = entry + static_cast<std::size_t>(k - 1);
+            for (std::size_t v = 0; v < 4; ++v) s[v] += cosines.of(e + v * row) * a[k + 1];
         }
+        for (std::int32_t v = 0; v < 4; ++v) alpha[j + v] = static_cast<float>(2.0 * s[v] + a[1]);
+    }
+    for (; j <= r; ++j) {
+        const std::size_t entry = static_cast<std::size_t>(j - 1) * row;
         double s = 0.0;
-        for (std::int32_t k = 1; k <= r - 1; ++k) s += c[k - 1] * a[k + 1];
+        for (std::int32_t k = 1; k <= r - 1; ++k) s += cosines.of(entry + static_cast<std::size_t>(k - 1)) * a[k + 1];
         alpha[j] = static_cast<float>(2.0 * s + a[1]);
     }
     for (std::int32_t j = 2; j <= r; ++j) alpha[j] = 2.0f * alpha[j] / nc;
