@@ -125,11 +125,15 @@ struct TransformCosines {
 TransformCosines::TransformCosines(std::int32_t r, double omega0) {
     const auto row = static_cast<std::size_t>(r);
     from.assign(row * row, 0);
-    cosines.reserve(row * row);
+    cosines.assign(row * row, 0.0);
     // By product m, the place of its first angle in `cosines` (NONE where
-    // none yet), which holds the angles until they are all in.
+    // none yet), which holds the angles until they are all in. The angles
+    // are stored without a branch on whether they are new (which would be
+    // hard to predict): each is written at the end, which moves on only for
+    // a new one.
     constexpr std::int32_t NONE = -1;
     std::vector<std::int32_t> first(row * row + 1, NONE);
+    std::int32_t count = 0;
     for (std::int32_t j = 1; j <= r; ++j) {
         const double phase = static_cast<double>(j - 1) * omega0;
         std::int32_t* f = &from[static_cast<std::size_t>(j - 1) * row];
@@ -142,15 +146,14 @@ TransformCosines::TransformCosines(std::int32_t r, double omega0) {
             }
             std::int32_t& known = first[static_cast<std::size_t>(k * (j - 1))];
             const double x = static_cast<double>(k) * phase;
-            if (known != NONE && cosines[static_cast<std::size_t>(known)] == x) {
-                f[k - 1] = known;
-                continue;
-            }
-            f[k - 1] = static_cast<std::int32_t>(cosines.size());
-            cosines.push_back(x);
-            if (known == NONE) known = f[k - 1];
+            const bool seen = known != NONE && cosines[static_cast<std::size_t>(known != NONE ? known : 0)] == x;
+            cosines[static_cast<std::size_t>(count)] = x;
+            f[k - 1] = seen ? known : count;
+            known = known == NONE ? count : known;
+            count += seen ? 0 : 1;
         }
     }
+    cosines.resize(static_cast<std::size_t>(count));
     double_cos_many(cosines.data(), cosines.data(), cosines.size());
 }
 
