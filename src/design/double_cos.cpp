@@ -1,6 +1,8 @@
 #include "design/double_cos.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -229,6 +231,27 @@ constexpr TableEntry TABLE[] = {
     {-0x1.ffc3e81fe52f3p-1, -0x1.cebb03acb8705p-60, -0x1.f011f48bc1a6dp-6, -0x1.f123fc4997df6p-62}
 };
 
+// The table as the evaluation reads it: cos(j/64) as before, sin(j/64) as
+// s1 + s2 with s1 of 26 bits (so that its product with a 26-bit number is
+// exact) and s2 the rest rounded (within 2^-78 of the sine).
+struct SplitEntry {
+    double cos_hi;
+    double cos_lo;
+    double s1;
+    double s2;
+};
+constexpr std::uint64_t LOW_27_BITS = (std::uint64_t{1} << 27) - 1;
+constexpr double high_26_bits(double v) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~LOW_27_BITS); }
+constexpr auto split_table() {
+    std::array<SplitEntry, std::size(TABLE)> split{};
+    for (std::size_t j = 0; j < split.size(); ++j) {
+        const double s1 = high_26_bits(TABLE[j].sin_hi);
+        split[j] = {TABLE[j].cos_hi, TABLE[j].cos_lo, s1, (TABLE[j].sin_hi - s1) + TABLE[j].sin_lo};
+    }
+    return split;
+}
+constexpr auto SPLIT_TABLE = split_table();
+
 // The evaluation's error is below this, absolutely: the series' terms left
 // out and the roundings of the small terms, each of order 2^-67.
 constexpr double ABSOLUTE_ERROR = 0x1p-63;
@@ -265,24 +288,6 @@ __attribute__((target("avx2"), always_inline)) inline DoubleDouble4 two_sum4(__m
     return {s, _mm256_add_pd(_mm256_sub_pd(a, _mm256_sub_pd(s, bb)), _mm256_sub_pd(b, bb))};
 }
 
-// a * b exactly, by halves of 26 bits (no fused multiply-add: the same bits
-// on every machine).
-__attribute__((target("avx2"), always_inline)) inline DoubleDouble4 two_product4(__m256d a, __m256d b) {
-    const __m256d splitter = _mm256_set1_pd(134217729.0);
-    const __m256d p = _mm256_mul_pd(a, b);
-    const __m256d ca = _mm256_mul_pd(splitter, a);
-    const __m256d a_hi = _mm256_sub_pd(ca, _mm256_sub_pd(ca, a));
-    const __m256d a_lo = _mm256_sub_pd(a, a_hi);
-    const __m256d cb = _mm256_mul_pd(splitter, b);
-    const __m256d b_hi = _mm256_sub_pd(cb, _mm256_sub_pd(cb, b));
-    const __m256d b_lo = _mm256_sub_pd(b, b_hi);
-    const __m256d e = _mm256_add_pd(
-        _mm256_add_pd(_mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(a_hi, b_hi), p), _mm256_mul_pd(a_hi, b_lo)),
-                      _mm256_mul_pd(a_lo, b_hi)),
-        _mm256_mul_pd(a_lo, b_lo));
-    return {p, e};
-}
-
 // coefficient - z*inner, a step of the series' nested form.
 __attribute__((target("avx2"), always_inline)) inline __m256d series_step4(double coefficient, __m256d z,
                                                                            __m256d inner) {
@@ -305,7 +310,8 @@ struct Reduced4 {
 // with C and S the table's, cos u = 1 - c and sin u = u - s from their
 // series (the terms left out below 2^-70), the products with t_lo to first
 // order: cos t = C - S*u - C*c + S*s - S*t_lo - C*u*t_lo, the first two terms
-// exactly.
+// exactly: with u = u1 + u2, u1 its first 26 bits, S*u is s1*u1 (exact)
+// plus the small s1*u2 + s2*u.
 __attribute__((target("avx2"), always_inline)) inline int certain_cos4_reduced(const Reduced4& r, double* out) {
     const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d t = r.t;
@@ -313,28 +319,32 @@ __attribute__((target("avx2"), always_inline)) inline int certain_cos4_reduced(c
     const __m128i j = _mm_load_si128(reinterpret_cast<const __m128i*>(r.j));
     // The four lanes' entries, one register each, turned into one register
     // per field.
-    const __m256d e0 = _mm256_loadu_pd(&TABLE[r.j[0]].cos_hi);
-    const __m256d e1 = _mm256_loadu_pd(&TABLE[r.j[1]].cos_hi);
-    const __m256d e2 = _mm256_loadu_pd(&TABLE[r.j[2]].cos_hi);
-    const __m256d e3 = _mm256_loadu_pd(&TABLE[r.j[3]].cos_hi);
-    const __m256d low01 = _mm256_unpacklo_pd(e0, e1);   // cos_hi0 cos_hi1 sin_hi0 sin_hi1
-    const __m256d high01 = _mm256_unpackhi_pd(e0, e1);  // cos_lo0 cos_lo1 sin_lo0 sin_lo1
+    const __m256d e0 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(r.j[0])].cos_hi);
+    const __m256d e1 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(r.j[1])].cos_hi);
+    const __m256d e2 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(r.j[2])].cos_hi);
+    const __m256d e3 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(r.j[3])].cos_hi);
+    const __m256d low01 = _mm256_unpacklo_pd(e0, e1);   // cos_hi0 cos_hi1 s1_0 s1_1
+    const __m256d high01 = _mm256_unpackhi_pd(e0, e1);  // cos_lo0 cos_lo1 s2_0 s2_1
     const __m256d low23 = _mm256_unpacklo_pd(e2, e3);
     const __m256d high23 = _mm256_unpackhi_pd(e2, e3);
     const __m256d cos_hi = _mm256_permute2f128_pd(low01, low23, 0x20);
-    const __m256d sin_hi = _mm256_permute2f128_pd(low01, low23, 0x31);
+    const __m256d s1 = _mm256_permute2f128_pd(low01, low23, 0x31);
     const __m256d cos_lo = _mm256_permute2f128_pd(high01, high23, 0x20);
-    const __m256d sin_lo = _mm256_permute2f128_pd(high01, high23, 0x31);
+    const __m256d s2 = _mm256_permute2f128_pd(high01, high23, 0x31);
+    const __m256d sin_hi = _mm256_add_pd(s1, s2);
     const __m256d u = _mm256_sub_pd(t, _mm256_mul_pd(_mm256_cvtepi32_pd(j), _mm256_set1_pd(1.0 / TABLE_STEP)));
     const __m256d z = _mm256_mul_pd(u, u);
     const __m256d c_inner = series_step4(1.0 / 720.0, z, _mm256_set1_pd(1.0 / 40320.0));
     const __m256d c = _mm256_mul_pd(z, series_step4(0.5, z, series_step4(1.0 / 24.0, z, c_inner)));
     const __m256d s_inner = series_step4(1.0 / 120.0, z, _mm256_set1_pd(1.0 / 5040.0));
     const __m256d s = _mm256_mul_pd(_mm256_mul_pd(u, z), series_step4(1.0 / 6.0, z, s_inner));
-    const DoubleDouble4 p = two_product4(sin_hi, u);
-    const DoubleDouble4 v = two_sum4(cos_hi, _mm256_xor_pd(p.hi, sign));
+    const __m256d u1 = _mm256_and_pd(u, _mm256_castsi256_pd(_mm256_set1_epi64x(~static_cast<std::int64_t>(LOW_27_BITS))));
+    const __m256d u2 = _mm256_sub_pd(u, u1);
+    const __m256d product = _mm256_mul_pd(s1, u1);
+    const __m256d small = _mm256_add_pd(_mm256_mul_pd(s1, u2), _mm256_mul_pd(s2, u));
+    const DoubleDouble4 v = two_sum4(cos_hi, _mm256_xor_pd(product, sign));
     const __m256d tail = _mm256_sub_pd(
-        _mm256_add_pd(_mm256_add_pd(_mm256_sub_pd(v.lo, p.lo), _mm256_sub_pd(cos_lo, _mm256_mul_pd(sin_lo, u))),
+        _mm256_add_pd(_mm256_add_pd(_mm256_sub_pd(v.lo, small), cos_lo),
                       _mm256_sub_pd(_mm256_mul_pd(sin_hi, s), _mm256_mul_pd(cos_hi, c))),
         _mm256_add_pd(_mm256_mul_pd(sin_hi, t_lo), _mm256_mul_pd(cos_hi, _mm256_mul_pd(u, t_lo))));
     const DoubleDouble4 result = two_sum4(v.hi, tail);
