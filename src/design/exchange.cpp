@@ -281,9 +281,11 @@ struct Search {
     }
 
     // How many points from l on in direction step the climb that has just
-    // beaten l-step will likely probe: up to one past the vertex of the
-    // parabola through the last three known values behind l, or all the
-    // lanes where there are not three or they do not bend down.
+    // beaten l-step will likely probe: up to the one nearest the vertex of
+    // the parabola through the last three known values behind l (the point
+    // past it, which ends the climb, is often already known or cheaper
+    // fetched later than guessed), or all the lanes where there are not
+    // three or they do not bend down.
     std::int32_t climb_length(std::int32_t l, std::int32_t step) const {
         float u[3];
         float v[3];
@@ -305,7 +307,7 @@ struct Search {
         const float vertex = -b / (2.0f * a);
         if (!(vertex < static_cast<float>(MAX_LANES))) return MAX_LANES;
         if (!(vertex > -1.0f)) return 1;  // the peak is behind: l will not beat it
-        return static_cast<std::int32_t>(vertex + 0.5f) + 2;
+        return static_cast<std::int32_t>(vertex + 0.5f) + 1;
     }
 
     // The points after l in direction step that are short of limit, as many
