@@ -22,6 +22,41 @@ bool abscissa_mapping_on(const DenseGrid& grid, const FilterSpec& spec, Abscissa
     return !whole_band;
 }
 
+TransformCosines::TransformCosines(std::int32_t r, double omega0) {
+    const auto row = static_cast<std::size_t>(r);
+    from.assign(row * row, 0);
+    cosines.assign(row * row, 0.0);
+    // By product m, the place of its first angle in `cosines` (NONE where
+    // none yet), which holds the angles until they are all in. The angles
+    // are stored without a branch on whether they are new (which would be
+    // hard to predict): each is written at the end, which moves on only for
+    // a new one.
+    constexpr std::int32_t NONE = -1;
+    std::vector<std::int32_t> first(row * row + 1, NONE);
+    std::int32_t count = 0;
+    for (std::int32_t j = 1; j <= r; ++j) {
+        const double phase = static_cast<double>(j - 1) * omega0;
+        std::int32_t* f = &from[static_cast<std::size_t>(j - 1) * row];
+        const std::int32_t* doubled = &from[static_cast<std::size_t>((j - 1) / 2) * row];
+        const bool even = (j - 1) % 2 == 0 && j > 1;
+        for (std::int32_t k = 1; k <= r - 1; ++k) {
+            if (even && 2 * k <= r - 1) {
+                f[k - 1] = doubled[2 * k - 1];
+                continue;
+            }
+            std::int32_t& known = first[static_cast<std::size_t>(k * (j - 1))];
+            const double x = static_cast<double>(k) * phase;
+            const bool seen = known != NONE && cosines[static_cast<std::size_t>(known != NONE ? known : 0)] == x;
+            cosines[static_cast<std::size_t>(count)] = x;
+            f[k - 1] = seen ? known : count;
+            known = known == NONE ? count : known;
+            count += seen ? 0 : 1;
+        }
+    }
+    cosines.resize(static_cast<std::size_t>(count));
+    double_cos_many(cosines.data(), cosines.data(), cosines.size());
+}
+
 namespace {
 
 // The map y = sigma*x + tau that sends the grid's abscissae [x_b, x_a] onto
@@ -104,57 +139,6 @@ std::vector<double> sample_polynomial(const DenseGrid& grid, const ReferenceSet&
         a[static_cast<std::size_t>(pending[p])] = static_cast<float>(quotient[p]);
     }
     return a;
-}
-
-// The cosines of the transform's angles k*((j-1)*w0), computed together:
-// each entry (j, k), at (j-1)*r + k-1, names its cosine in `cosines`. The
-// cosine of k*((j-1)*w0) for even j-1 equals that of (2k)*((j-1)/2*w0) bit
-// for bit (doubling is exact on both products), so half of those rows name
-// the cosines of earlier ones. Of the others, angles of the same product
-// m = k*(j-1) often round to the same double: the first angle of each
-// product is kept, and a later one equal to it (bit for bit, as the double
-// it is) names its cosine.
-struct TransformCosines {
-    std::vector<std::int32_t> from;  // by entry
-    std::vector<double> cosines;     // the distinct angles, then their cosines
-
-    TransformCosines(std::int32_t r, double omega0);
-    double of(std::size_t entry) const { return cosines[static_cast<std::size_t>(from[entry])]; }
-};
-
-TransformCosines::TransformCosines(std::int32_t r, double omega0) {
-    const auto row = static_cast<std::size_t>(r);
-    from.assign(row * row, 0);
-    cosines.assign(row * row, 0.0);
-    // By product m, the place of its first angle in `cosines` (NONE where
-    // none yet), which holds the angles until they are all in. The angles
-    // are stored without a branch on whether they are new (which would be
-    // hard to predict): each is written at the end, which moves on only for
-    // a new one.
-    constexpr std::int32_t NONE = -1;
-    std::vector<std::int32_t> first(row * row + 1, NONE);
-    std::int32_t count = 0;
-    for (std::int32_t j = 1; j <= r; ++j) {
-        const double phase = static_cast<double>(j - 1) * omega0;
-        std::int32_t* f = &from[static_cast<std::size_t>(j - 1) * row];
-        const std::int32_t* doubled = &from[static_cast<std::size_t>((j - 1) / 2) * row];
-        const bool even = (j - 1) % 2 == 0 && j > 1;
-        for (std::int32_t k = 1; k <= r - 1; ++k) {
-            if (even && 2 * k <= r - 1) {
-                f[k - 1] = doubled[2 * k - 1];
-                continue;
-            }
-            std::int32_t& known = first[static_cast<std::size_t>(k * (j - 1))];
-            const double x = static_cast<double>(k) * phase;
-            const bool seen = known != NONE && cosines[static_cast<std::size_t>(known != NONE ? known : 0)] == x;
-            cosines[static_cast<std::size_t>(count)] = x;
-            f[k - 1] = seen ? known : count;
-            known = known == NONE ? count : known;
-            count += seen ? 0 : 1;
-        }
-    }
-    cosines.resize(static_cast<std::size_t>(count));
-    double_cos_many(cosines.data(), cosines.data(), cosines.size());
 }
 
 // Inverse cosine transform of the samples a(1..r) into the series alpha(1..r)

@@ -4,7 +4,9 @@
 // of the symmetry case into the full impulse response.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "design/exchange.h"
 #include "design/grid.h"
@@ -26,6 +28,23 @@ enum class AbscissaMapping : std::int32_t { AUTO, OFF, ON };
 // normalised) under the given mode.
 bool abscissa_mapping_on(const DenseGrid& grid, const FilterSpec& spec,
                          AbscissaMapping mode = AbscissaMapping::AUTO);
+
+// The cosines of the inverse cosine transform's angles k*((j-1)*w0),
+// j = 1..r, k = 1..r-1, each the C library's cosine of its angle, computed
+// together: each entry (j, k), at (j-1)*r + k-1, names its cosine in
+// `cosines`. The cosine of k*((j-1)*w0) for even j-1 equals that of
+// (2k)*((j-1)/2*w0) bit for bit (doubling is exact on both products), so
+// half of those rows name the cosines of earlier ones. Of the others, angles
+// of the same product m = k*(j-1) often round to the same double: the first
+// angle of each product is kept, and a later one equal to it (bit for bit,
+// as the double it is) names its cosine.
+struct TransformCosines {
+    std::vector<std::int32_t> from;  // by entry
+    std::vector<double> cosines;     // the distinct angles, then their cosines
+
+    TransformCosines(std::int32_t r, double omega0);
+    double of(std::size_t entry) const { return cosines[static_cast<std::size_t>(from[entry])]; }
+};
 
 // Fills result.coefficients, result.unquantized_coefficients (h(1..N)),
 // result.half_length, result.deviation and result.warning from the

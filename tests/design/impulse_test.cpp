@@ -3,7 +3,9 @@
 // the differentiator's scale.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "design/design.h"
@@ -98,6 +100,26 @@ TEST(RecoverImpulseResponse, AmplitudeIsTheExchangePolynomialInEveryCase) {
         // the edges would call for it.
         EXPECT_EQ(d.mapping, row.mapping);
         EXPECT_LT(polynomial_mismatch(d), 2e-6);
+    }
+}
+
+// The transform's cosines are taken together, once per distinct angle and
+// from earlier rows where the angle is a doubled one; each must still be the
+// C library's cosine of its own angle.
+TEST(TransformCosines, EachIsTheCosineOfItsOwnAngleBitForBit) {
+    const double two_pi = 8.0 * std::atan(1.0);
+    for (std::int32_t r : {1, 2, 3, 4, 16, 33, 65, 66}) {
+        const double omega0 = two_pi / static_cast<double>(2 * r - 1);
+        const TransformCosines cosines(r, omega0);
+        const auto row = static_cast<std::size_t>(r);
+        for (std::int32_t j = 1; j <= r; ++j) {
+            for (std::int32_t k = 1; k <= r - 1; ++k) {
+                const double angle = static_cast<double>(k) * (static_cast<double>(j - 1) * omega0);
+                const std::size_t entry = static_cast<std::size_t>(j - 1) * row + static_cast<std::size_t>(k - 1);
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(cosines.of(entry)), std::bit_cast<std::uint64_t>(std::cos(angle)))
+                    << "r " << r << " j " << j << " k " << k;
+            }
+        }
     }
 }
 
