@@ -232,8 +232,9 @@ struct Search {
     template <typename Ahead>
     bool beats(std::int32_t l, Ahead ahead) {
         const float te = t * error(l, ahead);
-        const double diff = static_cast<double>(te) - static_cast<double>(c);
-        if (diff > 0.0) {
+        // The difference of the two taken in double precision is positive
+        // exactly when te > c: it is never rounded to zero or across it.
+        if (te > c) {
             c = te;
             return true;
         }
