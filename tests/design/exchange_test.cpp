@@ -208,7 +208,8 @@ namespace pmfir {
 namespace {
 
 // The errors computed two, four or eight at a time are the same bits, so the
-// exchange ends in the same place with the same data either way.
+// exchange ends in the same place with the same data either way (whatever
+// points the lookahead guessed: with eight, a climb guesses its length).
 TEST(RemezExchange, TwoFourAndEightLanesGiveTheSameBits) {
     const FilterSpec specs[] = {
         test::make_spec(LOWPASS, 1.0f, {0, 0.2f, 0.25f, 0.5f}, {1, 0}, {0.01f, 0.001f}),
@@ -225,17 +226,18 @@ TEST(RemezExchange, TwoFourAndEightLanesGiveTheSameBits) {
             const DenseGrid g = build_dense_grid(spec);
             const ExchangeResult two = remez_exchange(g, {}, ErrorLanes::TWO);
             for (const ErrorLanes lanes : {ErrorLanes::FOUR, ErrorLanes::EIGHT}) {
-            const ExchangeResult four = remez_exchange(g, {}, lanes);
-            SCOPED_TRACE(testing::Message() << "type " << spec.type << " length " << n);
-            EXPECT_EQ(two.stop, four.stop);
-            EXPECT_EQ(two.iterations, four.iterations);
-            EXPECT_EQ(bits(two.deviation), bits(four.deviation));
-            EXPECT_EQ(two.ref.k, four.ref.k);
-            for (std::size_t i = 0; i < two.ref.x.size(); ++i) {
-                EXPECT_EQ(bits(two.ref.x[i]), bits(four.ref.x[i]));
-                EXPECT_EQ(bits(two.ref.gamma[i]), bits(four.ref.gamma[i]));
-                EXPECT_EQ(bits(two.ref.y[i]), bits(four.ref.y[i]));
-            }
+                const ExchangeResult wide = remez_exchange(g, {}, lanes);
+                SCOPED_TRACE(testing::Message() << "type " << spec.type << " length " << n << " lanes "
+                                                << static_cast<int>(lanes));
+                EXPECT_EQ(two.stop, wide.stop);
+                EXPECT_EQ(two.iterations, wide.iterations);
+                EXPECT_EQ(bits(two.deviation), bits(wide.deviation));
+                EXPECT_EQ(two.ref.k, wide.ref.k);
+                for (std::size_t i = 0; i < two.ref.x.size(); ++i) {
+                    EXPECT_EQ(bits(two.ref.x[i]), bits(wide.ref.x[i]));
+                    EXPECT_EQ(bits(two.ref.gamma[i]), bits(wide.ref.gamma[i]));
+                    EXPECT_EQ(bits(two.ref.y[i]), bits(wide.ref.y[i]));
+                }
             }
         }
     }
