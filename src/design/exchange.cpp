@@ -225,6 +225,10 @@ struct Search {
     float c = 0.0f;
     std::int32_t lim_lo = 0;
     std::int32_t changes = 0;
+    // The reference point being followed and its value t*E, delta in
+    // theory: a known value at the foot of the lobe.
+    std::int32_t anchor = 0;
+    float anchor_value = 0.0f;
 
     // Does point l beat the comparison value under sign t? A point that does
     // becomes the new comparison value. ahead() gives the points likely to
@@ -232,8 +236,8 @@ struct Search {
     template <typename Ahead>
     bool beats(std::int32_t l, Ahead ahead) {
         const float te = t * error(l, ahead);
-        // The difference of the two taken in double precision is positive
-        // exactly when te > c: it is never rounded to zero or across it.
+        // (As decisive as the sign of their difference in double precision,
+        // which is never rounded to zero or across it.)
         if (te > c) {
             c = te;
             return true;
@@ -261,11 +265,6 @@ struct Search {
         while (inside(l, step, limit) && !beats(l, [&] { return onward(l, step, limit); })) l += step;
         return l;
     }
-
-    // The reference point being followed and its value t*E, delta in
-    // theory: a known value at the foot of the lobe.
-    std::int32_t anchor = 0;
-    float anchor_value = 0.0f;
 
     // t*E(p) where known: evaluated in this iteration, or the anchor's.
     bool known(std::int32_t p, float& te) const {
