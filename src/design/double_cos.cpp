@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "design/accurate_cos.h"
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define PMFIR_FOUR_LANES 1
@@ -252,13 +254,17 @@ constexpr auto split_table() {
 }
 constexpr auto SPLIT_TABLE = split_table();
 
-// The evaluation's error is below this, absolutely: the series' terms left
-// out and the roundings of the small terms, each of order 2^-67.
-constexpr double ABSOLUTE_ERROR = 0x1p-63;
-// The rounding of v.hi + v.lo is taken as certain, and as the C library's,
-// where v.lo and the error stay this many units of v.hi's last place short
-// of the midpoint.
-constexpr double C_LIBRARY_MARGIN = 1.0 / 32.0;
+// The evaluation's error is below |C|*TABLE_COSINE_ERROR +
+// |t_lo|*RESIDUE_ERROR + OTHER_ERROR: the roundings of C*c and of the tail's
+// sums that it dominates (at most 2^-64.7 |C|), the second-order term
+// S*t_lo*u*u/2 that the products with t_lo leave out (at most 2^-15 |t_lo|),
+// and the rest, S*s's roundings, the series' terms left out and the table's
+// (below 2^-72.5). Near a zero of the cosine, where C is small, the error is
+// as small as the value. The rounding of hi + lo is certain where lo and the
+// error stay short of half a unit of hi's last place.
+constexpr double TABLE_COSINE_ERROR = 0x1p-63;
+constexpr double RESIDUE_ERROR = 0x1p-14;
+constexpr double OTHER_ERROR = 0x1p-70;
 
 // The reduction a = 2*pi*k + r, |r| <= pi (or a hair more): 2*pi in three
 // parts, the first two of 33 bits so that their products with k (|k| < 2^8
@@ -272,6 +278,7 @@ constexpr double TWO_PI_3 = 0x1.3198a2e037073p-67;
 constexpr double ROUNDING_SHIFT = 0x1.8p52;
 // Below this the reduction leaves the argument unchanged (k = 0).
 constexpr double SMALL_ARGUMENT = 3.0;
+static_assert(FAST_COS_LIMIT <= ACCURATE_COS_LIMIT);
 
 #if defined(PMFIR_FOUR_LANES)
 // A value as the unevaluated sum hi + lo, |lo| at most half a unit of hi,
@@ -350,22 +357,26 @@ __attribute__((target("avx2"), always_inline)) inline int certain_cos4_reduced(c
     const DoubleDouble4 result = two_sum4(v.hi, tail);
 
     // The rounding of hi + lo is certain where lo and the error stay short
-    // of the midpoint by the margin; a power of two (whose neighbour below
-    // is closer) and a result too small for the unit below to be formed are
-    // left to the C library.
+    // of the midpoint: half a unit, a quarter at a power of two (whose
+    // neighbour below is closer). A result too small for the unit to be
+    // formed is left to the accurate evaluation.
     const __m256i bits = _mm256_castpd_si256(result.hi);
     const __m256i fraction = _mm256_and_si256(bits, _mm256_set1_epi64x((std::int64_t{1} << 52) - 1));
     const __m256i exponent = _mm256_and_si256(bits, _mm256_set1_epi64x(std::int64_t{0x7ff} << 52));
     const __m256i places = _mm256_set1_epi64x(std::int64_t{52} << 52);
-    const __m256i usable = _mm256_andnot_si256(_mm256_cmpeq_epi64(fraction, _mm256_setzero_si256()),
-                                               _mm256_cmpgt_epi64(exponent, places));
+    const __m256i usable = _mm256_cmpgt_epi64(exponent, places);
     const __m256d unit = _mm256_castsi256_pd(_mm256_sub_epi64(exponent, places));
-    const __m256d within = _mm256_cmp_pd(
-        _mm256_add_pd(_mm256_andnot_pd(sign, result.lo), _mm256_set1_pd(ABSOLUTE_ERROR)),
-        _mm256_mul_pd(_mm256_set1_pd(0.5 - C_LIBRARY_MARGIN), unit), _CMP_LE_OQ);
+    const __m256d share = _mm256_blendv_pd(_mm256_set1_pd(0.5), _mm256_set1_pd(0.25),
+                                           _mm256_castsi256_pd(_mm256_cmpeq_epi64(fraction, _mm256_setzero_si256())));
+    const __m256d error = _mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(_mm256_andnot_pd(sign, cos_hi), _mm256_set1_pd(TABLE_COSINE_ERROR)),
+                      _mm256_mul_pd(_mm256_andnot_pd(sign, t_lo), _mm256_set1_pd(RESIDUE_ERROR))),
+        _mm256_set1_pd(OTHER_ERROR));
+    const __m256d within = _mm256_cmp_pd(_mm256_add_pd(_mm256_andnot_pd(sign, result.lo), error),
+                                         _mm256_mul_pd(share, unit), _CMP_LE_OQ);
     // Only the certain lanes change: out may be a itself, whose other lanes
-    // the C library still needs. (A blend, not a masked store, which some
-    // processors take slowly.)
+    // the accurate evaluation still needs. (A blend, not a masked store,
+    // which some processors take slowly.)
     const __m256d certain = _mm256_and_pd(_mm256_and_pd(within, r.in_range), _mm256_castsi256_pd(usable));
     _mm256_storeu_pd(out, _mm256_blendv_pd(_mm256_loadu_pd(out), result.hi, certain));
     return _mm256_movemask_pd(certain);
@@ -415,7 +426,119 @@ __attribute__((target("avx2"), always_inline)) inline int certain_cos4(const dou
 }
 #endif
 
+// The scalar evaluation: the same operations as a lane of the four.
+struct DoubleDouble {
+    double hi;
+    double lo;
+};
+
+// a + b exactly.
+DoubleDouble two_sum(double a, double b) {
+    const double s = a + b;
+    const double bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+double series_step(double coefficient, double z, double inner) { return coefficient - z * inner; }
+
+// |r| = t + t_lo for the fast evaluation, as reduce4 forms it in a lane.
+DoubleDouble reduce_one(double a) {
+    if (std::fabs(a) < SMALL_ARGUMENT) return {std::fabs(a), 0.0};
+    const double k = (a * INVERSE_TWO_PI + ROUNDING_SHIFT) - ROUNDING_SHIFT;
+    const double first = a - k * TWO_PI_1;
+    const DoubleDouble second = two_sum(first, -(k * TWO_PI_2));
+    const DoubleDouble r = two_sum(second.hi, second.lo - k * TWO_PI_3);
+    return r.hi < 0.0 ? DoubleDouble{-r.hi, -r.lo} : r;
+}
+
+// The rounding of hi + lo, within error of the exact value, is certain:
+// lo and the error short of half a unit of hi's last place (a quarter at a
+// power of two, whose neighbour below is closer), and the unit formable.
+bool rounding_certain(const DoubleDouble& v, double error) {
+    const auto bits = std::bit_cast<std::uint64_t>(v.hi);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t exponent = bits & (std::uint64_t{0x7ff} << 52);
+    constexpr std::uint64_t PLACES = std::uint64_t{52} << 52;
+    if (exponent <= PLACES) return false;
+    const double unit = std::bit_cast<double>(exponent - PLACES);
+    const double share = fraction == 0 ? 0.25 : 0.5;
+    return std::fabs(v.lo) + error <= share * unit;
+}
+
+// The fast evaluation of one argument as certain_cos4_reduced does it in a
+// lane: true with the value where it is certain.
+bool certain_cos_one(double a, double& value) {
+    if (!(std::fabs(a) <= FAST_COS_LIMIT)) return false;
+    const DoubleDouble reduced = reduce_one(a);
+    const double t = reduced.hi;
+    const double t_lo = reduced.lo;
+    const auto j = static_cast<std::int32_t>(t * TABLE_STEP + 0.5);
+    const SplitEntry& e = SPLIT_TABLE[static_cast<std::size_t>(j)];
+    const double sin_hi = e.s1 + e.s2;
+    const double u = t - static_cast<double>(j) * (1.0 / TABLE_STEP);
+    const double z = u * u;
+    const double c = z * series_step(0.5, z, series_step(1.0 / 24.0, z, series_step(1.0 / 720.0, z, 1.0 / 40320.0)));
+    const double s = (u * z) * series_step(1.0 / 6.0, z, series_step(1.0 / 120.0, z, 1.0 / 5040.0));
+    const double u1 = high_26_bits(u);
+    const double u2 = u - u1;
+    const double small = e.s1 * u2 + e.s2 * u;
+    const DoubleDouble v = two_sum(e.cos_hi, -(e.s1 * u1));
+    const double tail = (((v.lo - small) + e.cos_lo) + (sin_hi * s - e.cos_hi * c)) -
+                        (sin_hi * t_lo + e.cos_hi * (u * t_lo));
+    const DoubleDouble result = two_sum(v.hi, tail);
+
+    const double error =
+        (std::fabs(e.cos_hi) * TABLE_COSINE_ERROR + std::fabs(t_lo) * RESIDUE_ERROR) + OTHER_ERROR;
+    if (!rounding_certain(result, error)) return false;
+    value = result.hi;
+    return true;
+}
+
+// Near pi/2 the cosine is small against the fast evaluation's error, and
+// the grid meets it wherever an edge lies at a quarter of the sampling
+// frequency. There cos a = sin d with d = pi/2 - |a| (|a| below
+// SMALL_ARGUMENT, unreduced): d as a double-double to 2^-106 of itself (pi/2
+// in three parts, the first difference exact; no double comes nearer pi/2
+// than 2^-54), and sin(d_hi + d_lo) = d_hi + d_lo - d_hi^3 (1/6 - z/120 +
+// z^2/5040) - z d_lo/2, z = d_hi^2, to 2^-66 of the value for |d| below
+// NEAR_HALF_PI.
+constexpr double HALF_PI_HI = 0x1.921fb54442d18p+0;
+constexpr double HALF_PI_MID = 0x1.1a62633145c07p-54;
+constexpr double HALF_PI_LO = -0x1.f1976b7ed8fbcp-110;
+constexpr double NEAR_HALF_PI = 0x1p-7;
+constexpr double NEAR_HALF_PI_ERROR = 0x1p-62;  // of the value
+
+bool certain_near_half_pi(double a, double& value) {
+    const double t = std::fabs(a);
+    if (!(t < SMALL_ARGUMENT)) return false;
+    const double d1 = HALF_PI_HI - t;
+    if (!(std::fabs(d1) < NEAR_HALF_PI)) return false;
+    const DoubleDouble d = two_sum(d1, HALF_PI_MID);
+    const double d_lo = d.lo + HALF_PI_LO;
+    const double z = d.hi * d.hi;
+    const double series = 1.0 / 6.0 - z * (1.0 / 120.0 - z * (1.0 / 5040.0));
+    const double rest = (d_lo - (d.hi * z) * series) - z * d_lo * 0.5;
+    const DoubleDouble result = two_sum(d.hi, rest);
+    if (!rounding_certain(result, std::fabs(result.hi) * NEAR_HALF_PI_ERROR)) return false;
+    value = result.hi;
+    return true;
+}
+
+// The cosine of an argument the fast evaluation left uncertain.
+double uncertain_cos(double a) {
+    double value = 0.0;
+    if (certain_near_half_pi(a, value)) return value;
+    // Beyond the accurate evaluation's range (where the engine never goes)
+    // and for infinities and NaN, the C library.
+    return std::fabs(a) <= ACCURATE_COS_LIMIT ? accurate_cos(a) : std::cos(a);
+}
+
 }  // namespace
+
+double double_cos(double a) {
+    double value = 0.0;
+    return certain_cos_one(a, value) ? value : uncertain_cos(a);
+}
 
 #if defined(PMFIR_FOUR_LANES)
 namespace {
@@ -436,7 +559,7 @@ bool certain_cos(double a, double& value) {
 #if defined(PMFIR_FOUR_LANES)
     if (__builtin_cpu_supports("avx2")) return certain_cos_lane(a, value);
 #endif
-    return false;
+    return certain_cos_one(a, value);
 }
 
 #if defined(PMFIR_FOUR_LANES)
@@ -444,9 +567,8 @@ namespace {
 
 // double_cos_many but the last count % 4 with AVX2, a block at a time: the
 // reductions of the whole block, then its fast evaluations (apart, the two
-// short chains of work overlap better than one long one), then the C library
-// for the lanes left uncertain (kept apart, the fast loop has no branch on
-// the values).
+// short chains of work overlap better than one long one), then the lanes
+// left uncertain (kept apart, the fast loop has no branch on the values).
 __attribute__((target("avx2"))) std::size_t double_cos_fours(const double* a, double* out, std::size_t count) {
     constexpr std::size_t BLOCK = 64;
     std::uint32_t uncertain[BLOCK];
@@ -463,7 +585,7 @@ __attribute__((target("avx2"))) std::size_t double_cos_fours(const double* a, do
                 pending += (certain >> lane & 1) ^ 1;
             }
         }
-        for (std::size_t p = 0; p < pending; ++p) out[uncertain[p]] = std::cos(a[uncertain[p]]);
+        for (std::size_t p = 0; p < pending; ++p) out[uncertain[p]] = uncertain_cos(a[uncertain[p]]);
         i = end;
     }
     return i;
@@ -477,8 +599,7 @@ void double_cos_many(const double* a, double* out, std::size_t count) {
 #if defined(PMFIR_FOUR_LANES)
     if (__builtin_cpu_supports("avx2")) i = double_cos_fours(a, out, count);
 #endif
-    // One at a time the C library is the faster.
-    for (; i < count; ++i) out[i] = std::cos(a[i]);
+    for (; i < count; ++i) out[i] = double_cos(a[i]);
 }
 
 }  // namespace pmfir

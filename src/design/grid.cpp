@@ -98,7 +98,7 @@ void convert_for_case(DenseGrid& g) {
 
 DenseGrid build_at_density(const FilterSpec& spec, std::int32_t density) {
     DenseGrid g;
-    g.two_pi = 8.0 * std::atan(1.0);
+    g.two_pi = TWO_PI;
     g.pi = g.two_pi / 2.0;
 
     const std::int32_t n = design_length(spec);

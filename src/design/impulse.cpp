@@ -71,8 +71,8 @@ Mapping abscissa_map(const DenseGrid& grid, bool on) {
     Mapping m;
     m.on = on;
     if (on) {
-        const double xa = std::cos(grid.two_pi * static_cast<double>(grid.f[1]));
-        const double xb = std::cos(grid.two_pi * static_cast<double>(grid.f[grid.npoints]));
+        const double xa = double_cos(grid.two_pi * static_cast<double>(grid.f[1]));
+        const double xb = double_cos(grid.two_pi * static_cast<double>(grid.f[grid.npoints]));
         m.sigma = static_cast<float>(2.0 / (xa - xb));
         m.tau = static_cast<float>(-(xb + xa) / (xa - xb));
     }

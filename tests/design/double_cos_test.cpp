@@ -1,26 +1,26 @@
-// The engine's double-precision cosine: the fast evaluation against the
-// correctly rounded values of an arbitrary-precision library (MPFR), and the
-// batch against the C library's cos, bit for bit, on the arguments the
-// engine meets (the grid's abscissae, the transform's angles) and on
-// arguments drawn over its whole range and beyond.
+// The engine's double-precision cosine: the fast evaluation, the batch and
+// the single argument against the correctly rounded values of an
+// arbitrary-precision library (MPFR), on the arguments the engine meets (the
+// grid's abscissae, the transform's angles) and on arguments drawn over its
+// whole range and beyond.
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <thread>
 #include <vector>
 
+#include "cos_reference.h"
 #include "design/double_cos.h"
-#include "design/weighted_error.h"
+#include "design/grid.h"
 #include "support/seeded.h"
 
 namespace pmfir {
 namespace {
 
+using test::correctly_rounded_cos;
+using test::not_correctly_rounded;
+using test::same_bits;
 using test::Seeded;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,14 +28,6 @@ constexpr std::size_t RANDOM_ARGUMENTS = 40000;
 #else
 constexpr std::size_t RANDOM_ARGUMENTS = 600000;
 #endif
-
-std::uint64_t bits(double v) {
-    std::uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
-}
-
-bool same(double a, double b) { return bits(a) == bits(b) || (std::isnan(a) && std::isnan(b)); }
 
 // A double in [0, 1) with all 53 bits drawn.
 double unit53(Seeded& g) { return static_cast<double>(g.next() >> 11) * 0x1p-53; }
@@ -50,18 +42,16 @@ std::vector<double> uniform(std::uint64_t seed, double lo, double hi) {
 // 2*pi*f for single-precision grid frequencies f in [0, 0.5].
 std::vector<double> grid_angles(std::uint64_t seed) {
     Seeded g{seed};
-    const double two_pi = 8.0 * std::atan(1.0);
     std::vector<double> v(RANDOM_ARGUMENTS);
-    for (double& x : v) x = two_pi * static_cast<double>(static_cast<float>(0.5 * unit53(g)));
+    for (double& x : v) x = TWO_PI * static_cast<double>(static_cast<float>(0.5 * unit53(g)));
     return v;
 }
 
 // k*((j-1)*w0), w0 = 2*pi/(2r-1), of the inverse transform of every length.
 std::vector<double> transform_angles() {
-    const double two_pi = 8.0 * std::atan(1.0);
     std::vector<double> v;
     for (std::int32_t r = 2; r <= 66; ++r) {
-        const double omega0 = two_pi / static_cast<double>(static_cast<float>(2 * r - 1));
+        const double omega0 = TWO_PI / static_cast<double>(static_cast<float>(2 * r - 1));
         for (std::int32_t j = 1; j <= r; ++j) {
             const double phase = static_cast<double>(j - 1) * omega0;
             for (std::int32_t k = 1; k <= r - 1; ++k) v.push_back(static_cast<double>(k) * phase);
@@ -70,63 +60,28 @@ std::vector<double> transform_angles() {
     return v;
 }
 
-// The arguments at which the fast evaluation is certain of a value other
-// than the correctly rounded one; and how many it is certain of.
-struct Checked {
-    std::vector<double> wrong;
-    std::size_t certain = 0;
-};
-
-Checked check_certain(const std::vector<double>& args) {
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<Checked> found(threads);
-    std::vector<std::thread> workers;
-    for (std::size_t t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            mpfr_t in;
-            mpfr_t out;
-            mpfr_init2(in, 53);
-            mpfr_init2(out, 53);
-            for (std::size_t i = t; i < args.size(); i += threads) {
-                double value = 0.0;
-                if (!certain_cos(args[i], value)) continue;
-                ++found[t].certain;
-                mpfr_set_d(in, args[i], MPFR_RNDN);
-                mpfr_cos(out, in, MPFR_RNDN);
-                if (!same(value, mpfr_get_d(out, MPFR_RNDN))) found[t].wrong.push_back(args[i]);
-            }
-            mpfr_clear(in);
-            mpfr_clear(out);
-            mpfr_free_cache();
-        });
+// The doubles nearest pi/2, whose cosines are the smallest of any argument
+// below pi (from 6e-17).
+std::vector<double> nearest_half_pi() {
+    std::vector<double> v;
+    double up = 1.5707963267948966;
+    double down = up;
+    for (int i = 0; i < 20000; ++i) {
+        v.push_back(up);
+        v.push_back(down);
+        up = std::nextafter(up, 2.0);
+        down = std::nextafter(down, 1.0);
     }
-    for (std::thread& w : workers) w.join();
-    Checked all;
-    for (const Checked& f : found) {
-        all.wrong.insert(all.wrong.end(), f.wrong.begin(), f.wrong.end());
-        all.certain += f.certain;
-    }
-    return all;
-}
-
-// The arguments where the batch differs from the C library's cos, computed
-// apart and in place.
-std::vector<double> differing_from_library(const std::vector<double>& args) {
-    std::vector<double> apart(args.size(), 0.0);
-    std::vector<double> in_place = args;
-    double_cos_many(args.data(), apart.data(), args.size());
-    double_cos_many(in_place.data(), in_place.data(), in_place.size());
-    std::vector<double> differ;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const double expected = std::cos(args[i]);
-        if (!same(apart[i], expected) || !same(in_place[i], expected)) differ.push_back(args[i]);
-    }
-    return differ;
+    return v;
 }
 
 struct Range {
     const char* name;
     std::vector<double> args;
+    // The least share the fast evaluation decides: nearly all (99 in 100
+    // over the grid's abscissae), fewer where the cosine is small against
+    // its error, none next to pi/2.
+    double fast_share = 0.95;
 };
 
 std::vector<Range> ranges() {
@@ -134,41 +89,76 @@ std::vector<Range> ranges() {
         {"grid abscissae", grid_angles(11)},
         {"transform angles", transform_angles()},
         {"0 to pi", uniform(12, 0.0, 3.14159265358979)},
-        {"near pi/2", uniform(13, 1.55, 1.59)},
+        {"near pi/2", uniform(13, 1.55, 1.59), 0.6},
+        {"nearest pi/2", nearest_half_pi(), 0.0},
         {"near 2*pi", uniform(14, 6.27, 6.30)},
         {"small", uniform(15, -0.001, 0.001)},
-        {"whole fast range", uniform(16, -FAST_COS_LIMIT, FAST_COS_LIMIT)},
+        {"whole range", uniform(16, -FAST_COS_LIMIT, FAST_COS_LIMIT)},
     };
 }
 
 TEST(DoubleCos, FastValuesAreTheCorrectlyRoundedOnes) {
-    if (!four_lanes_available()) GTEST_SKIP() << "no AVX2: the batch takes the C library's cosine throughout";
     for (const Range& range : ranges()) {
-        const Checked checked = check_certain(range.args);
-        EXPECT_TRUE(checked.wrong.empty()) << range.name << ": " << checked.wrong.size() << " wrong, the first at "
-                                           << (checked.wrong.empty() ? 0.0 : checked.wrong.front());
-        // The fast evaluation decides most arguments; near pi/2, where the
-        // cosine is small against the evaluation's error, fewer.
-        const double share = static_cast<double>(checked.certain) / static_cast<double>(range.args.size());
-        EXPECT_GT(share, std::string(range.name) == "near pi/2" ? 0.5 : 0.8) << range.name;
+        std::vector<double> args;
+        std::vector<double> values;
+        for (double a : range.args) {
+            double value = 0.0;
+            if (!certain_cos(a, value)) continue;
+            args.push_back(a);
+            values.push_back(value);
+        }
+        const std::vector<double> wrong = not_correctly_rounded(args, values);
+        EXPECT_TRUE(wrong.empty()) << range.name << ": " << wrong.size() << " wrong, the first at "
+                                   << (wrong.empty() ? 0.0 : wrong.front());
+        const double share = static_cast<double>(args.size()) / static_cast<double>(range.args.size());
+        EXPECT_GE(share, range.fast_share) << range.name;
     }
 }
 
-TEST(DoubleCos, BatchIsTheCLibrarysCosineBitForBit) {
-    for (const Range& range : ranges()) {
-        const std::vector<double> differ = differing_from_library(range.args);
-        EXPECT_TRUE(differ.empty()) << range.name << ": " << differ.size() << " differ, the first at "
-                                    << (differ.empty() ? 0.0 : differ.front());
+// The batch computed apart and in place, and one argument at a time: the
+// arguments where any of them is not the correctly rounded cosine.
+std::vector<double> wrong_anywhere(const std::vector<double>& args) {
+    std::vector<double> apart(args.size(), 0.0);
+    std::vector<double> in_place = args;
+    std::vector<double> one(args.size(), 0.0);
+    double_cos_many(args.data(), apart.data(), args.size());
+    double_cos_many(in_place.data(), in_place.data(), in_place.size());
+    for (std::size_t i = 0; i < args.size(); ++i) one[i] = double_cos(args[i]);
+    const std::vector<double> expected = correctly_rounded_cos(args);
+    std::vector<double> wrong;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool right = same_bits(apart[i], expected[i]) && same_bits(in_place[i], expected[i]) &&
+                           same_bits(one[i], expected[i]);
+        if (!right) wrong.push_back(args[i]);
     }
-    // Beyond the fast range, non-finite arguments, signed zeros and every
-    // count of a batch's tail.
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<double> odd = {0.0,  -0.0, 1e-300, FAST_COS_LIMIT, -FAST_COS_LIMIT, std::nextafter(FAST_COS_LIMIT, inf),
-                               1e6,  1e300, inf, -inf, nan, 3.0, 3.14159265358979, 1.5707963267948966};
+    return wrong;
+}
+
+TEST(DoubleCos, EveryValueIsTheCorrectlyRoundedCosine) {
+    for (const Range& range : ranges()) {
+        const std::vector<double> wrong = wrong_anywhere(range.args);
+        EXPECT_TRUE(wrong.empty()) << range.name << ": " << wrong.size() << " wrong, the first at "
+                                   << (wrong.empty() ? 0.0 : wrong.front());
+    }
+    // Signed zeros, the ends of the range, pi and the double nearest pi/2
+    // (whose cosine is about 6e-17), and every count of a batch's tail.
+    const std::vector<double> odd = {0.0,  -0.0, 1e-300, 0x1p-27, -0x1p-27, FAST_COS_LIMIT, -FAST_COS_LIMIT, 3.0,
+                                     3.14159265358979, 1.5707963267948966, 4.71238898038469, 1e-8};
     for (std::size_t count = 0; count <= odd.size(); ++count) {
         const std::vector<double> prefix(odd.begin(), odd.begin() + static_cast<std::ptrdiff_t>(count));
-        EXPECT_TRUE(differing_from_library(prefix).empty()) << count;
+        EXPECT_TRUE(wrong_anywhere(prefix).empty()) << count;
+    }
+}
+
+TEST(DoubleCos, BeyondTheRangeTheCLibraryDecides) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> beyond = {std::nextafter(FAST_COS_LIMIT, inf), -1e6, 1e300, inf, -inf,
+                                        std::numeric_limits<double>::quiet_NaN()};
+    std::vector<double> batch(beyond.size());
+    double_cos_many(beyond.data(), batch.data(), beyond.size());
+    for (std::size_t i = 0; i < beyond.size(); ++i) {
+        EXPECT_TRUE(same_bits(batch[i], std::cos(beyond[i]))) << beyond[i];
+        EXPECT_TRUE(same_bits(double_cos(beyond[i]), std::cos(beyond[i]))) << beyond[i];
     }
 }
 

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "design/design.h"
+#include "design/double_cos.h"
 #include "design/edges.h"
 #include "design/exchange.h"
 #include "design/grid.h"
@@ -105,18 +106,17 @@ TEST(RecoverImpulseResponse, AmplitudeIsTheExchangePolynomialInEveryCase) {
 
 // The transform's cosines are taken together, once per distinct angle and
 // from earlier rows where the angle is a doubled one; each must still be the
-// C library's cosine of its own angle.
+// cosine of its own angle, as double_cos gives it one at a time.
 TEST(TransformCosines, EachIsTheCosineOfItsOwnAngleBitForBit) {
-    const double two_pi = 8.0 * std::atan(1.0);
     for (std::int32_t r : {1, 2, 3, 4, 16, 33, 65, 66}) {
-        const double omega0 = two_pi / static_cast<double>(2 * r - 1);
+        const double omega0 = TWO_PI / static_cast<double>(2 * r - 1);
         const TransformCosines cosines(r, omega0);
         const auto row = static_cast<std::size_t>(r);
         for (std::int32_t j = 1; j <= r; ++j) {
             for (std::int32_t k = 1; k <= r - 1; ++k) {
                 const double angle = static_cast<double>(k) * (static_cast<double>(j - 1) * omega0);
                 const std::size_t entry = static_cast<std::size_t>(j - 1) * row + static_cast<std::size_t>(k - 1);
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(cosines.of(entry)), std::bit_cast<std::uint64_t>(std::cos(angle)))
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(cosines.of(entry)), std::bit_cast<std::uint64_t>(double_cos(angle)))
                     << "r " << r << " j " << j << " k " << k;
             }
         }
