@@ -50,7 +50,7 @@ echo "== tests (build)"
 run_tests build
 
 # Before the last run, so that ctest's summary line stays the closing line.
-echo "== the engine's bits with other compilers and optimisation (build-dump-*)"
+echo "== the engine's bits with other compilers, optimisation and C libraries (build-dump-*)"
 scripts/check-dump.sh
 echo "== fuzzing (build-fuzz)"
 scripts/fuzz.sh
