@@ -18,19 +18,11 @@ namespace pmfir {
 namespace {
 
 using test::not_correctly_rounded;
-using test::Seeded;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t RANDOM_ARGUMENTS = 5000;
-#else
-constexpr std::size_t RANDOM_ARGUMENTS = 100000;
-#endif
+constexpr std::size_t RANDOM_ARGUMENTS = test::random_cases(100000, 5000);
 
 std::vector<double> uniform(std::uint64_t seed, double lo, double hi) {
-    Seeded g{seed};
-    std::vector<double> v(RANDOM_ARGUMENTS);
-    for (double& x : v) x = lo + (hi - lo) * (static_cast<double>(g.next() >> 11) * 0x1p-53);
-    return v;
+    return test::uniform_doubles(seed, RANDOM_ARGUMENTS, lo, hi);
 }
 
 // The doubles nearest k*pi/2 for every k the range holds, with their

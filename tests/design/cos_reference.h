@@ -1,6 +1,6 @@
 // The correctly rounded double-precision cosine from an arbitrary-precision
-// library (MPFR), the reference for the engine's own, and the comparison of
-// a list of values with it.
+// library (MPFR), the reference for the engine's own, the comparison of a
+// list of values with it, and arguments drawn for it.
 #pragma once
 
 #include <mpfr.h>
@@ -12,7 +12,17 @@
 #include <thread>
 #include <vector>
 
+#include "support/seeded.h"
+
 namespace pmfir::test {
+
+// count doubles drawn uniformly from [lo, hi), all 53 bits of the step drawn.
+inline std::vector<double> uniform_doubles(std::uint64_t seed, std::size_t count, double lo, double hi) {
+    Seeded g{seed};
+    std::vector<double> v(count);
+    for (double& x : v) x = lo + (hi - lo) * (static_cast<double>(g.next() >> 11) * 0x1p-53);
+    return v;
+}
 
 inline bool same_bits(double a, double b) {
     std::uint64_t ua;

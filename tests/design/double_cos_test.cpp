@@ -21,29 +21,17 @@ namespace {
 using test::correctly_rounded_cos;
 using test::not_correctly_rounded;
 using test::same_bits;
-using test::Seeded;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t RANDOM_ARGUMENTS = 40000;
-#else
-constexpr std::size_t RANDOM_ARGUMENTS = 600000;
-#endif
-
-// A double in [0, 1) with all 53 bits drawn.
-double unit53(Seeded& g) { return static_cast<double>(g.next() >> 11) * 0x1p-53; }
+constexpr std::size_t RANDOM_ARGUMENTS = test::random_cases(600000, 40000);
 
 std::vector<double> uniform(std::uint64_t seed, double lo, double hi) {
-    Seeded g{seed};
-    std::vector<double> v(RANDOM_ARGUMENTS);
-    for (double& x : v) x = lo + (hi - lo) * unit53(g);
-    return v;
+    return test::uniform_doubles(seed, RANDOM_ARGUMENTS, lo, hi);
 }
 
 // 2*pi*f for single-precision grid frequencies f in [0, 0.5].
 std::vector<double> grid_angles(std::uint64_t seed) {
-    Seeded g{seed};
-    std::vector<double> v(RANDOM_ARGUMENTS);
-    for (double& x : v) x = TWO_PI * static_cast<double>(static_cast<float>(0.5 * unit53(g)));
+    std::vector<double> v = test::uniform_doubles(seed, RANDOM_ARGUMENTS, 0.0, 0.5);
+    for (double& x : v) x = TWO_PI * static_cast<double>(static_cast<float>(x));
     return v;
 }
 

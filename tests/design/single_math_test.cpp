@@ -25,12 +25,7 @@ namespace {
 
 using test::Seeded;
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer build checks the same ranges, more thinly.
-constexpr std::size_t RANDOM_ARGUMENTS = 60000;
-#else
-constexpr std::size_t RANDOM_ARGUMENTS = 1000000;
-#endif
+constexpr std::size_t RANDOM_ARGUMENTS = test::random_cases(1000000, 60000);
 
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 

@@ -2,6 +2,7 @@
 // library (splitmix64), for seeded test cases and the engine's dump.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pmfir::test {
@@ -19,5 +20,16 @@ struct Seeded {
     float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
     std::int32_t below(std::int32_t n) { return static_cast<std::int32_t>(next() % static_cast<std::uint64_t>(n)); }
 };
+
+// How many random cases a test draws: fewer in the sanitizer build, which
+// checks the same ranges more thinly.
+constexpr std::size_t random_cases(std::size_t normal, std::size_t sanitized) {
+#if defined(__SANITIZE_ADDRESS__)
+    return sanitized;
+#else
+    (void)sanitized;
+    return normal;
+#endif
+}
 
 }  // namespace pmfir::test
