@@ -23,11 +23,10 @@ struct Seeded {
 
 // How many random cases a test draws: fewer in the sanitizer build, which
 // checks the same ranges more thinly.
-constexpr std::size_t random_cases(std::size_t normal, std::size_t sanitized) {
+constexpr std::size_t random_cases([[maybe_unused]] std::size_t normal, [[maybe_unused]] std::size_t sanitized) {
 #if defined(__SANITIZE_ADDRESS__)
     return sanitized;
 #else
-    (void)sanitized;
     return normal;
 #endif
 }
