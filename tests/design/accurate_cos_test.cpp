@@ -74,7 +74,8 @@ TEST(AccurateCos, IsTheCorrectlyRoundedCosine) {
     };
     for (const Case& c : cases) {
         const std::vector<double> w = wrong(c.args);
-        EXPECT_TRUE(w.empty()) << c.name << ": " << w.size() << " wrong, the first at " << (w.empty() ? 0.0 : w.front());
+        EXPECT_TRUE(w.empty()) << c.name << ": " << w.size() << " wrong, the first at "
+                               << (w.empty() ? 0.0 : w.front());
     }
 }
 
