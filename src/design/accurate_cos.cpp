@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "design/pi_parts.h"
+
 namespace pmfir {
 
 namespace {
@@ -161,7 +163,6 @@ struct Reduction {
 };
 
 Reduction reduce(double a) {
-    constexpr double TWO_OVER_PI = 0x1.45f306dc9c883p-1;
     Reduction out;
     out.k = static_cast<std::uint64_t>(a * TWO_OVER_PI + 0.5);
     const auto whole = static_cast<std::uint64_t>(a);

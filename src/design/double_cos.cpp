@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "design/accurate_cos.h"
+#include "design/pi_parts.h"
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
@@ -266,16 +267,9 @@ constexpr double TABLE_COSINE_ERROR = 0x1p-63;
 constexpr double RESIDUE_ERROR = 0x1p-14;
 constexpr double OTHER_ERROR = 0x1p-70;
 
-// The reduction a = 2*pi*k + r, |r| <= pi (or a hair more): 2*pi in three
-// parts, the first two of 33 bits so that their products with k (|k| < 2^8
-// here) are exact, and so is a - k*TWO_PI_1; the result is |r| as a
-// double-double, to about 2^-110.
-constexpr double INVERSE_TWO_PI = 0x1.45f306dc9c883p-3;
-constexpr double TWO_PI_1 = 0x1.921fb544p+2;
-constexpr double TWO_PI_2 = 0x1.0b4611a6p-32;
-constexpr double TWO_PI_3 = 0x1.3198a2e037073p-67;
-// Adding and subtracting this rounds a double below 2^51 to an integer.
-constexpr double ROUNDING_SHIFT = 0x1.8p52;
+// The reduction a = 2*pi*k + r, |r| <= pi (or a hair more), subtracts 2*pi
+// in the three parts of pi_parts.h (|k| < 2^8 here), k*TWO_PI_1 exactly;
+// the result is |r| as a double-double, to about 2^-110.
 // Below this the reduction leaves the argument unchanged (k = 0).
 constexpr double SMALL_ARGUMENT = 3.0;
 static_assert(FAST_COS_LIMIT <= ACCURATE_COS_LIMIT);
@@ -502,9 +496,6 @@ bool certain_cos_one(double a, double& value) {
 // than 2^-54), and sin(d_hi + d_lo) = d_hi + d_lo - d_hi^3 (1/6 - z/120 +
 // z^2/5040) - z d_lo/2, z = d_hi^2, to 2^-66 of the value for |d| below
 // NEAR_HALF_PI.
-constexpr double HALF_PI_HI = 0x1.921fb54442d18p+0;
-constexpr double HALF_PI_MID = 0x1.1a62633145c07p-54;
-constexpr double HALF_PI_LO = -0x1.f1976b7ed8fbcp-110;
 constexpr double NEAR_HALF_PI = 0x1p-7;
 constexpr double NEAR_HALF_PI_ERROR = 0x1p-62;  // of the value
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "design/pi_parts.h"
 #include "design/records.h"
 
 namespace pmfir {
@@ -26,10 +27,6 @@ constexpr std::int32_t GRID_DENSITY_MAX = 64;
 // A grid with fewer points than the reference needs (r+1) is rebuilt finer:
 // density by density up to GRID_DENSITY_MAX, then doubling up to this.
 constexpr std::int32_t GRID_DENSITY_REFINED_MAX = 4096;
-
-// 8*atan(1), the double nearest 2*pi (the correctly rounded atan(1) times 8,
-// exactly), as a constant rather than the C library's arc tangent.
-constexpr double TWO_PI = 0x1.921fb54442d18p+2;
 
 struct DenseGrid {
     // 2*pi = 8*atan(1) and pi = 2*pi/2, for every design.

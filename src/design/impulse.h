@@ -30,14 +30,14 @@ bool abscissa_mapping_on(const DenseGrid& grid, const FilterSpec& spec,
                          AbscissaMapping mode = AbscissaMapping::AUTO);
 
 // The cosines of the inverse cosine transform's angles k*((j-1)*w0),
-// j = 1..r, k = 1..r-1, each the C library's cosine of its angle, computed
-// together: each entry (j, k), at (j-1)*r + k-1, names its cosine in
-// `cosines`. The cosine of k*((j-1)*w0) for even j-1 equals that of
-// (2k)*((j-1)/2*w0) bit for bit (doubling is exact on both products), so
-// half of those rows name the cosines of earlier ones. Of the others, angles
-// of the same product m = k*(j-1) often round to the same double: the first
-// angle of each product is kept, and a later one equal to it (bit for bit,
-// as the double it is) names its cosine.
+// j = 1..r, k = 1..r-1, each double_cos of its angle, computed together:
+// each entry (j, k), at (j-1)*r + k-1, names its cosine in `cosines`. The
+// cosine of k*((j-1)*w0) for even j-1 equals that of (2k)*((j-1)/2*w0) bit
+// for bit (doubling is exact on both products), so half of those rows name
+// the cosines of earlier ones. Of the others, angles of the same product
+// m = k*(j-1) often round to the same double: the first angle of each
+// product is kept, and a later one equal to it (bit for bit, as the double
+// it is) names its cosine.
 struct TransformCosines {
     std::vector<std::int32_t> from;  // by entry
     std::vector<double> cosines;     // the distinct angles, then their cosines

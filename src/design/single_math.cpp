@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "design/pi_parts.h"
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define PMFIR_FOUR_LANES 1
@@ -16,16 +18,9 @@ namespace {
 constexpr float HALF_PI_SINGLE = 1.570796f;
 constexpr float PI_SINGLE = 3.141593f;
 
-// The reduction a = k*pi/2 + r, |r| <= pi/4 (about): pi/2 in three parts, the
-// first two of 33 bits so that their products with k are exact.
-constexpr double TWO_OVER_PI = 0x1.45f306dc9c883p-1;
-constexpr double HALF_PI_1 = 0x1.921fb544p+0;
-constexpr double HALF_PI_2 = 0x1.0b4611a6p-34;
-constexpr double HALF_PI_3 = 0x1.3198a2e037073p-69;
-// Adding and subtracting this rounds a double below 2^51 to an integer, which
-// the low bits of the sum then hold.
-constexpr double ROUNDING_SHIFT = 0x1.8p52;
-// Arguments the reduction serves; beyond, the double-precision function.
+// The reduction a = k*pi/2 + r, |r| <= pi/4 (about), with pi/2 in the three
+// parts of pi_parts.h, serves arguments up to this; beyond, the
+// double-precision function.
 constexpr double REDUCTION_LIMIT = 1024.0;
 // Results this small go to the double-precision function, where the
 // reduction's relative error is not known to be small enough.
