@@ -311,10 +311,11 @@ struct Search {
     }
 
     // The points after l in direction step that are short of limit, as many
-    // as the climb will likely need.
+    // as the climb will likely need (all of them where eight lanes take no
+    // longer than four: fewer than eight lanes, or eight in one register).
     Lookahead climb_ahead(std::int32_t l, std::int32_t step, std::int32_t limit) const {
         Lookahead ahead = onward(l, step, limit);
-        if (error.lanes < MAX_LANES) return ahead;
+        if (error.lanes < MAX_LANES || error.one_register) return ahead;
         const std::int32_t wanted = climb_length(l, step) <= MAX_LANES / 2 ? MAX_LANES / 2 : MAX_LANES;
         for (std::int32_t v = wanted - 1; v < MAX_LANES - 1; ++v) ahead[static_cast<std::size_t>(v)] = 0;
         return ahead;

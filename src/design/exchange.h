@@ -25,10 +25,10 @@ enum class ExchangeStop : std::int32_t {
     ITERATION_LIMIT,    // MAX_ITERATIONS iterations done
 };
 
-// How many grid points' errors the search computes side by side: four or
-// eight where the processor has AVX2 (AUTO), or two. The results are the
-// same bits.
-enum class ErrorLanes : std::int32_t { AUTO, TWO, FOUR, EIGHT };
+// How many grid points' errors the search computes side by side: AUTO
+// chooses eight in one register where the processor has AVX-512, else four
+// or eight where it has AVX2, else two. The results are the same bits.
+enum class ErrorLanes : std::int32_t { AUTO, TWO, FOUR, EIGHT, EIGHT_ONE_REGISTER };
 
 // Interpolation data of one iteration, indexed from 1.
 struct ReferenceSet {

@@ -115,6 +115,28 @@ __attribute__((target("avx2"))) void interpolate_eight(const ReferenceSet& ref, 
     _mm256_storeu_pd(out, _mm256_div_pd(numerator0, denominator0));
     _mm256_storeu_pd(out + 4, _mm256_div_pd(numerator1, denominator1));
 }
+
+// The same eight in the eight lanes of one AVX-512 register: half the
+// divisions of the two AVX2 registers, where the divider takes a 512-bit
+// division in the time of a 256-bit one.
+__attribute__((target("avx512f"))) void interpolate_eight_one_register(const ReferenceSet& ref, std::int32_t n,
+                                                                       const double* abscissa,
+                                                                       const std::int32_t* points, double* out) {
+    const double* gamma = ref.gamma.data();
+    const double* x = ref.x.data();
+    const double* y = ref.y.data();
+    const __m512d at = _mm512_set_pd(abscissa[points[7]], abscissa[points[6]], abscissa[points[5]],
+                                     abscissa[points[4]], abscissa[points[3]], abscissa[points[2]],
+                                     abscissa[points[1]], abscissa[points[0]]);
+    __m512d numerator = _mm512_setzero_pd();
+    __m512d denominator = _mm512_setzero_pd();
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const __m512d t = _mm512_div_pd(_mm512_set1_pd(gamma[i]), _mm512_sub_pd(at, _mm512_set1_pd(x[i])));
+        numerator = _mm512_add_pd(numerator, _mm512_mul_pd(t, _mm512_set1_pd(y[i])));
+        denominator = _mm512_add_pd(denominator, t);
+    }
+    _mm512_storeu_pd(out, _mm512_div_pd(numerator, denominator));
+}
 #endif
 
 }  // namespace
@@ -138,12 +160,26 @@ bool four_lanes_available() {
 #endif
 }
 
+bool one_register_eight_available() {
+#if defined(PMFIR_FOUR_LANES)
+    return __builtin_cpu_supports("avx512f");
+#else
+    return false;
+#endif
+}
+
 WeightedError::WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLanes width)
     : grid(g), ref(r), n(g.r + 1) {
+    // Eight in one register cost no more divisions than four in one, so
+    // where the processor has AVX-512 every reference takes eight.
+    const bool wide = width == ErrorLanes::AUTO || width == ErrorLanes::EIGHT_ONE_REGISTER;
     lanes = 2;
-    if (four_lanes_available()) {
+    if (wide && one_register_eight_available()) {
+        lanes = 8;
+        one_register = true;
+    } else if (four_lanes_available()) {
         if (width == ErrorLanes::FOUR) lanes = 4;
-        if (width == ErrorLanes::EIGHT) lanes = 8;
+        if (width == ErrorLanes::EIGHT || width == ErrorLanes::EIGHT_ONE_REGISTER) lanes = 8;
         if (width == ErrorLanes::AUTO) lanes = n <= EIGHT_LANE_REFERENCE ? 8 : 4;
     }
     const auto points = static_cast<std::size_t>(g.npoints) + 2;
@@ -170,7 +206,9 @@ void WeightedError::evaluate(std::int32_t l, const Lookahead& ahead) {
     }
     double interpolated[MAX_LANES];
 #if defined(PMFIR_FOUR_LANES)
-    if (count > 4) {
+    if (count > 4 && one_register) {
+        interpolate_eight_one_register(ref, n, abscissa.data(), points, interpolated);
+    } else if (count > 4) {
         interpolate_eight(ref, n, abscissa.data(), points, interpolated);
     } else if (count > 2) {
         interpolate_four_at(ref, n, abscissa.data(), points, interpolated);

@@ -207,9 +207,11 @@ TEST(RemezExchange, FallingDeviationStopsAtOnceAndStillYieldsCoefficients) {
 namespace pmfir {
 namespace {
 
-// The errors computed two, four or eight at a time are the same bits, so the
-// exchange ends in the same place with the same data either way (whatever
-// points the lookahead guessed: with eight, a climb guesses its length).
+// The errors computed two, four or eight at a time (eight in two AVX2
+// registers or in one AVX-512 register) are the same bits, so the exchange
+// ends in the same place with the same data either way (whatever points the
+// lookahead guessed: with eight in two registers, a climb guesses its
+// length).
 TEST(RemezExchange, TwoFourAndEightLanesGiveTheSameBits) {
     const FilterSpec specs[] = {
         test::make_spec(LOWPASS, 1.0f, {0, 0.2f, 0.25f, 0.5f}, {1, 0}, {0.01f, 0.001f}),
@@ -225,7 +227,7 @@ TEST(RemezExchange, TwoFourAndEightLanesGiveTheSameBits) {
             normalise_edges(spec);
             const DenseGrid g = build_dense_grid(spec);
             const ExchangeResult two = remez_exchange(g, {}, ErrorLanes::TWO);
-            for (const ErrorLanes lanes : {ErrorLanes::FOUR, ErrorLanes::EIGHT}) {
+            for (const ErrorLanes lanes : {ErrorLanes::FOUR, ErrorLanes::EIGHT, ErrorLanes::EIGHT_ONE_REGISTER}) {
                 const ExchangeResult wide = remez_exchange(g, {}, lanes);
                 SCOPED_TRACE(testing::Message() << "type " << spec.type << " length " << n << " lanes "
                                                 << static_cast<int>(lanes));
