@@ -47,6 +47,40 @@ void make_room(DenseGrid& g, std::int32_t j, std::size_t size) {
 // and weights; a band stops taking points at `limit`, for which the arrays
 // grow up to `size`. Returns the point count. The running sum of each band
 // is single precision and is left in the slot behind the band's last point.
+// Places points sum, sum + delta, ... of band b from index j on into f, D
+// and W, at least one, while the sum stays at or below upper and j short of
+// limit and of end: returns the next index, sum left at the running sum.
+// (Kept out of line, with no call in it, so that the running sum stays in a
+// register rather than going through memory from point to point.)
+[[gnu::noinline]] std::int32_t place_run(const FilterSpec& spec, float* f, float* D, float* W, std::int32_t b,
+                                         float delta, float& sum_io, float upper, std::int32_t j,
+                                         std::int32_t end) {
+    const std::int32_t kind = spec.response_kind;
+    float sum = sum_io;
+    do {
+        f[j] = sum;
+        D[j] = desired_value(spec, sum, b, kind);
+        W[j] = weight_value(spec, sum, b, kind);
+        ++j;
+        sum = sum + delta;
+    } while (sum <= upper && j < end);
+    sum_io = sum;
+    return j;
+}
+
+// The points t, t + delta, ... of band b from index j on, at least one,
+// while the sum stays at or below upper and j short of limit: returns the
+// next index, t left at the running sum. The arrays grow between runs.
+std::int32_t place_points(const FilterSpec& spec, DenseGrid& g, std::int32_t b, float& t, float upper,
+                          std::int32_t j, std::int32_t limit, std::size_t size) {
+    do {
+        make_room(g, j, size);
+        const std::int32_t room = static_cast<std::int32_t>(g.f.size()) - 2;
+        j = place_run(spec, g.f.data(), g.D.data(), g.W.data(), b, g.delta, t, upper, j, std::min(limit, room + 1));
+    } while (t <= upper && j < limit);
+    return j;
+}
+
 std::int32_t fill_bands(const FilterSpec& spec, DenseGrid& g, std::int32_t limit, std::size_t size) {
     const auto& e = spec.edges;
     const std::int32_t bands = design_band_count(spec);
@@ -58,14 +92,7 @@ std::int32_t fill_bands(const FilterSpec& spec, DenseGrid& g, std::int32_t limit
     std::int32_t l = 1;
     for (std::int32_t b = 1;; ++b) {
         const float upper = e[l + 1];
-        do {
-            make_room(g, j, size);
-            g.f[j] = t;
-            g.D[j] = desired_value(spec, t, b, kind);
-            g.W[j] = weight_value(spec, t, b, kind);
-            ++j;
-            t = t + delta;
-        } while (t <= upper && j < limit);
+        j = place_points(spec, g, b, t, upper, j, limit, size);
         g.f[j] = t;
         g.f[j - 1] = upper;
         g.D[j - 1] = desired_value(spec, upper, b, kind);
