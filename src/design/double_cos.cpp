@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "design/accurate_cos.h"
 #include "design/pi_parts.h"
@@ -274,153 +275,8 @@ constexpr double OTHER_ERROR = 0x1p-70;
 constexpr double SMALL_ARGUMENT = 3.0;
 static_assert(FAST_COS_LIMIT <= ACCURATE_COS_LIMIT);
 
-#if defined(PMFIR_FOUR_LANES)
-// A value as the unevaluated sum hi + lo, |lo| at most half a unit of hi,
-// in each of the four lanes of an AVX2 register.
-struct DoubleDouble4 {
-    __m256d hi;
-    __m256d lo;
-};
-
-// a + b exactly.
-__attribute__((target("avx2"), always_inline)) inline DoubleDouble4 two_sum4(__m256d a, __m256d b) {
-    const __m256d s = _mm256_add_pd(a, b);
-    const __m256d bb = _mm256_sub_pd(s, a);
-    return {s, _mm256_add_pd(_mm256_sub_pd(a, _mm256_sub_pd(s, bb)), _mm256_sub_pd(b, bb))};
-}
-
-// coefficient - z*inner, a step of the series' nested form.
-__attribute__((target("avx2"), always_inline)) inline __m256d series_step4(double coefficient, __m256d z,
-                                                                           __m256d inner) {
-    return _mm256_sub_pd(_mm256_set1_pd(coefficient), _mm256_mul_pd(z, inner));
-}
-
-// The reduced argument of four lanes, |r| = t + t_lo, which lanes are in
-// the fast range, and each lane's table entry j (t*64 rounded).
-struct Reduced4 {
-    __m256d t;
-    __m256d t_lo;
-    __m256d in_range;
-    alignas(16) std::int32_t j[4];
-};
-
-// The fast evaluation in the four lanes from the reduced argument t + t_lo
-// (lanes out of range marked in in_range): the values of the lanes that are
-// certain into out, and a mask of those lanes. t = j/64 + u + t_lo, u exact,
-// |u| <= 1/128 or a little more; cos t = C cos(u + t_lo) - S sin(u + t_lo)
-// with C and S the table's, cos u = 1 - c and sin u = u - s from their
-// series (the terms left out below 2^-70), the products with t_lo to first
-// order: cos t = C - S*u - C*c + S*s - S*t_lo - C*u*t_lo, the first two terms
-// exactly: with u = u1 + u2, u1 its first 26 bits, S*u is s1*u1 (exact)
-// plus the small s1*u2 + s2*u.
-__attribute__((target("avx2"), always_inline)) inline int certain_cos4_reduced(const Reduced4& r, double* out) {
-    const __m256d sign = _mm256_set1_pd(-0.0);
-    const __m256d t = r.t;
-    const __m256d t_lo = r.t_lo;
-    const __m128i j = _mm_load_si128(reinterpret_cast<const __m128i*>(r.j));
-    // The four lanes' entries, one register each, turned into one register
-    // per field.
-    const __m256d e0 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(r.j[0])].cos_hi);
-    const __m256d e1 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(r.j[1])].cos_hi);
-    const __m256d e2 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(r.j[2])].cos_hi);
-    const __m256d e3 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(r.j[3])].cos_hi);
-    const __m256d low01 = _mm256_unpacklo_pd(e0, e1);   // cos_hi0 cos_hi1 s1_0 s1_1
-    const __m256d high01 = _mm256_unpackhi_pd(e0, e1);  // cos_lo0 cos_lo1 s2_0 s2_1
-    const __m256d low23 = _mm256_unpacklo_pd(e2, e3);
-    const __m256d high23 = _mm256_unpackhi_pd(e2, e3);
-    const __m256d cos_hi = _mm256_permute2f128_pd(low01, low23, 0x20);
-    const __m256d s1 = _mm256_permute2f128_pd(low01, low23, 0x31);
-    const __m256d cos_lo = _mm256_permute2f128_pd(high01, high23, 0x20);
-    const __m256d s2 = _mm256_permute2f128_pd(high01, high23, 0x31);
-    const __m256d sin_hi = _mm256_add_pd(s1, s2);
-    const __m256d u = _mm256_sub_pd(t, _mm256_mul_pd(_mm256_cvtepi32_pd(j), _mm256_set1_pd(1.0 / TABLE_STEP)));
-    const __m256d z = _mm256_mul_pd(u, u);
-    const __m256d c_inner = series_step4(1.0 / 720.0, z, _mm256_set1_pd(1.0 / 40320.0));
-    const __m256d c = _mm256_mul_pd(z, series_step4(0.5, z, series_step4(1.0 / 24.0, z, c_inner)));
-    const __m256d s_inner = series_step4(1.0 / 120.0, z, _mm256_set1_pd(1.0 / 5040.0));
-    const __m256d s = _mm256_mul_pd(_mm256_mul_pd(u, z), series_step4(1.0 / 6.0, z, s_inner));
-    const __m256d u1 = _mm256_and_pd(u, _mm256_castsi256_pd(_mm256_set1_epi64x(~static_cast<std::int64_t>(LOW_27_BITS))));
-    const __m256d u2 = _mm256_sub_pd(u, u1);
-    const __m256d product = _mm256_mul_pd(s1, u1);
-    const __m256d small = _mm256_add_pd(_mm256_mul_pd(s1, u2), _mm256_mul_pd(s2, u));
-    const DoubleDouble4 v = two_sum4(cos_hi, _mm256_xor_pd(product, sign));
-    const __m256d tail = _mm256_sub_pd(
-        _mm256_add_pd(_mm256_add_pd(_mm256_sub_pd(v.lo, small), cos_lo),
-                      _mm256_sub_pd(_mm256_mul_pd(sin_hi, s), _mm256_mul_pd(cos_hi, c))),
-        _mm256_add_pd(_mm256_mul_pd(sin_hi, t_lo), _mm256_mul_pd(cos_hi, _mm256_mul_pd(u, t_lo))));
-    const DoubleDouble4 result = two_sum4(v.hi, tail);
-
-    // The rounding of hi + lo is certain where lo and the error stay short
-    // of the midpoint: half a unit, a quarter at a power of two (whose
-    // neighbour below is closer). A result too small for the unit to be
-    // formed is left to the accurate evaluation.
-    const __m256i bits = _mm256_castpd_si256(result.hi);
-    const __m256i fraction = _mm256_and_si256(bits, _mm256_set1_epi64x((std::int64_t{1} << 52) - 1));
-    const __m256i exponent = _mm256_and_si256(bits, _mm256_set1_epi64x(std::int64_t{0x7ff} << 52));
-    const __m256i places = _mm256_set1_epi64x(std::int64_t{52} << 52);
-    const __m256i usable = _mm256_cmpgt_epi64(exponent, places);
-    const __m256d unit = _mm256_castsi256_pd(_mm256_sub_epi64(exponent, places));
-    const __m256d share = _mm256_blendv_pd(_mm256_set1_pd(0.5), _mm256_set1_pd(0.25),
-                                           _mm256_castsi256_pd(_mm256_cmpeq_epi64(fraction, _mm256_setzero_si256())));
-    const __m256d error = _mm256_add_pd(
-        _mm256_add_pd(_mm256_mul_pd(_mm256_andnot_pd(sign, cos_hi), _mm256_set1_pd(TABLE_COSINE_ERROR)),
-                      _mm256_mul_pd(_mm256_andnot_pd(sign, t_lo), _mm256_set1_pd(RESIDUE_ERROR))),
-        _mm256_set1_pd(OTHER_ERROR));
-    const __m256d within = _mm256_cmp_pd(_mm256_add_pd(_mm256_andnot_pd(sign, result.lo), error),
-                                         _mm256_mul_pd(share, unit), _CMP_LE_OQ);
-    // Only the certain lanes change: out may be a itself, whose other lanes
-    // the accurate evaluation still needs. (A blend, not a masked store,
-    // which some processors take slowly.)
-    const __m256d certain = _mm256_and_pd(_mm256_and_pd(within, r.in_range), _mm256_castsi256_pd(usable));
-    _mm256_storeu_pd(out, _mm256_blendv_pd(_mm256_loadu_pd(out), result.hi, certain));
-    return _mm256_movemask_pd(certain);
-}
-
-// The reduced argument with its table entries.
-__attribute__((target("avx2"), always_inline)) inline Reduced4 with_entries(__m256d t, __m256d t_lo,
-                                                                           __m256d in_range) {
-    Reduced4 r{t, t_lo, in_range, {}};
-    const __m128i j =
-        _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(t, _mm256_set1_pd(TABLE_STEP)), _mm256_set1_pd(0.5)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(r.j), j);
-    return r;
-}
-
-// The reduction of four arguments a(0..3) for the fast evaluation.
-__attribute__((target("avx2"), always_inline)) inline Reduced4 reduce4(const double* a) {
-    const __m256d sign = _mm256_set1_pd(-0.0);
-    const __m256d a_in = _mm256_loadu_pd(a);
-    const __m256d in_range =
-        _mm256_cmp_pd(_mm256_andnot_pd(sign, a_in), _mm256_set1_pd(FAST_COS_LIMIT), _CMP_LE_OQ);
-    const __m256d arg = _mm256_and_pd(a_in, in_range);  // 0 in the lanes out of range
-
-    // The reduction, lane by lane, to |r| as t + t_lo; where every lane is
-    // below pi, k is 0 and the reduction leaves the argument as it is.
-    const __m256d magnitude = _mm256_andnot_pd(sign, arg);
-    if (_mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(SMALL_ARGUMENT), _CMP_LT_OQ)) == 0xF) {
-        return with_entries(magnitude, _mm256_setzero_pd(), in_range);
-    }
-    const __m256d shift = _mm256_set1_pd(ROUNDING_SHIFT);
-    const __m256d k =
-        _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(arg, _mm256_set1_pd(INVERSE_TWO_PI)), shift), shift);
-    const __m256d first = _mm256_sub_pd(arg, _mm256_mul_pd(k, _mm256_set1_pd(TWO_PI_1)));
-    const DoubleDouble4 second = two_sum4(first, _mm256_xor_pd(_mm256_mul_pd(k, _mm256_set1_pd(TWO_PI_2)), sign));
-    const DoubleDouble4 r =
-        two_sum4(second.hi, _mm256_sub_pd(second.lo, _mm256_mul_pd(k, _mm256_set1_pd(TWO_PI_3))));
-    const __m256d flip = _mm256_and_pd(_mm256_cmp_pd(r.hi, _mm256_setzero_pd(), _CMP_LT_OQ), sign);
-    const __m256d t = _mm256_xor_pd(r.hi, flip);
-    const __m256d t_lo = _mm256_xor_pd(r.lo, flip);
-    return with_entries(t, t_lo, in_range);
-}
-
-// The fast evaluation in the four lanes: the values of the lanes that are
-// certain into out, and a mask of those lanes.
-__attribute__((target("avx2"), always_inline)) inline int certain_cos4(const double* a, double* out) {
-    return certain_cos4_reduced(reduce4(a), out);
-}
-#endif
-
-// The scalar evaluation: the same operations as a lane of the four.
+// The scalar evaluation: the same operations as a lane of the vector
+// evaluation (double_cos_lanes.inc).
 struct DoubleDouble {
     double hi;
     double lo;
@@ -435,7 +291,7 @@ DoubleDouble two_sum(double a, double b) {
 
 double series_step(double coefficient, double z, double inner) { return coefficient - z * inner; }
 
-// |r| = t + t_lo for the fast evaluation, as reduce4 forms it in a lane.
+// |r| = t + t_lo for the fast evaluation, as reduce_lanes forms it in a lane.
 DoubleDouble reduce_one(double a) {
     if (std::fabs(a) < SMALL_ARGUMENT) return {std::fabs(a), 0.0};
     const double k = (a * INVERSE_TWO_PI + ROUNDING_SHIFT) - ROUNDING_SHIFT;
@@ -459,7 +315,7 @@ bool rounding_certain(const DoubleDouble& v, double error) {
     return std::fabs(v.lo) + error <= share * unit;
 }
 
-// The fast evaluation of one argument as certain_cos4_reduced does it in a
+// The fast evaluation of one argument as certain_cos_reduced does it in a
 // lane: true with the value where it is certain.
 bool certain_cos_one(double a, double& value) {
     if (!(std::fabs(a) <= FAST_COS_LIMIT)) return false;
@@ -524,6 +380,87 @@ double uncertain_cos(double a) {
     return std::fabs(a) <= ACCURATE_COS_LIMIT ? accurate_cos(a) : std::cos(a);
 }
 
+
+#if defined(PMFIR_FOUR_LANES)
+// Four lanes in an AVX2 register.
+namespace avx2 {
+
+constexpr std::int32_t W = 4;
+typedef double Doubles __attribute__((vector_size(4 * sizeof(double))));
+typedef std::int64_t Integers __attribute__((vector_size(4 * sizeof(std::int64_t))));
+typedef std::int32_t Indices __attribute__((vector_size(4 * sizeof(std::int32_t))));
+#define LANES_TARGET __attribute__((target("avx2")))
+
+// The four lanes' entries, one register each, turned into one register per
+// field.
+LANES_TARGET __attribute__((always_inline)) inline void table_entries(const std::int32_t* j, Doubles& cos_hi,
+                                                                      Doubles& cos_lo, Doubles& s1, Doubles& s2) {
+    const __m256d e0 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[0])].cos_hi);
+    const __m256d e1 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[1])].cos_hi);
+    const __m256d e2 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[2])].cos_hi);
+    const __m256d e3 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[3])].cos_hi);
+    const __m256d low01 = _mm256_unpacklo_pd(e0, e1);   // cos_hi0 cos_hi1 s1_0 s1_1
+    const __m256d high01 = _mm256_unpackhi_pd(e0, e1);  // cos_lo0 cos_lo1 s2_0 s2_1
+    const __m256d low23 = _mm256_unpacklo_pd(e2, e3);
+    const __m256d high23 = _mm256_unpackhi_pd(e2, e3);
+    cos_hi = (Doubles)_mm256_permute2f128_pd(low01, low23, 0x20);
+    s1 = (Doubles)_mm256_permute2f128_pd(low01, low23, 0x31);
+    cos_lo = (Doubles)_mm256_permute2f128_pd(high01, high23, 0x20);
+    s2 = (Doubles)_mm256_permute2f128_pd(high01, high23, 0x31);
+}
+
+LANES_TARGET __attribute__((always_inline)) inline std::int32_t lane_mask(Integers m) {
+    return _mm256_movemask_pd((__m256d)m);
+}
+
+#include "design/double_cos_lanes.inc"
+#undef LANES_TARGET
+
+}  // namespace avx2
+
+// Eight lanes in an AVX-512 register.
+namespace avx512 {
+
+constexpr std::int32_t W = 8;
+typedef double Doubles __attribute__((vector_size(8 * sizeof(double))));
+typedef std::int64_t Integers __attribute__((vector_size(8 * sizeof(std::int64_t))));
+typedef std::int32_t Indices __attribute__((vector_size(8 * sizeof(std::int32_t))));
+#define LANES_TARGET __attribute__((target("avx512f")))
+
+// The eight lanes' entries, each four doubles, turned into one register per
+// field: two entries to a register, then four fields of four lanes, then
+// the fields of all eight.
+typedef double Entry __attribute__((vector_size(4 * sizeof(double))));
+
+LANES_TARGET __attribute__((always_inline)) inline void table_entries(const std::int32_t* j, Doubles& cos_hi,
+                                                                      Doubles& cos_lo, Doubles& s1, Doubles& s2) {
+    Entry e[8];
+    for (std::size_t v = 0; v < 8; ++v) std::memcpy(&e[v], &SPLIT_TABLE[static_cast<std::size_t>(j[v])], sizeof(Entry));
+    Doubles hi_lo[2];   // cos_hi and cos_lo of lanes 0-3, then of lanes 4-7
+    Doubles sines[2];   // s1 and s2 of the same
+    for (std::size_t half = 0; half < 2; ++half) {
+        const Entry* q = &e[4 * half];
+        const Doubles pair01 = __builtin_shufflevector(q[0], q[1], 0, 1, 2, 3, 4, 5, 6, 7);
+        const Doubles pair23 = __builtin_shufflevector(q[2], q[3], 0, 1, 2, 3, 4, 5, 6, 7);
+        hi_lo[half] = __builtin_shufflevector(pair01, pair23, 0, 4, 8, 12, 1, 5, 9, 13);
+        sines[half] = __builtin_shufflevector(pair01, pair23, 2, 6, 10, 14, 3, 7, 11, 15);
+    }
+    cos_hi = __builtin_shufflevector(hi_lo[0], hi_lo[1], 0, 1, 2, 3, 8, 9, 10, 11);
+    cos_lo = __builtin_shufflevector(hi_lo[0], hi_lo[1], 4, 5, 6, 7, 12, 13, 14, 15);
+    s1 = __builtin_shufflevector(sines[0], sines[1], 0, 1, 2, 3, 8, 9, 10, 11);
+    s2 = __builtin_shufflevector(sines[0], sines[1], 4, 5, 6, 7, 12, 13, 14, 15);
+}
+
+LANES_TARGET __attribute__((always_inline)) inline std::int32_t lane_mask(Integers m) {
+    return _mm512_test_epi64_mask((__m512i)m, (__m512i)m);
+}
+
+#include "design/double_cos_lanes.inc"
+#undef LANES_TARGET
+
+}  // namespace avx512
+#endif
+
 }  // namespace
 
 double double_cos(double a) {
@@ -531,64 +468,18 @@ double double_cos(double a) {
     return certain_cos_one(a, value) ? value : uncertain_cos(a);
 }
 
-#if defined(PMFIR_FOUR_LANES)
-namespace {
-
-// certain_cos as the first lane of the four.
-__attribute__((target("avx2"))) bool certain_cos_lane(double a, double& value) {
-    const double in[4] = {a, 0.0, 0.0, 0.0};
-    double out[4] = {};
-    if ((certain_cos4(in, out) & 1) == 0) return false;
-    value = out[0];
-    return true;
-}
-
-}  // namespace
-#endif
-
 bool certain_cos(double a, double& value) {
 #if defined(PMFIR_FOUR_LANES)
-    if (__builtin_cpu_supports("avx2")) return certain_cos_lane(a, value);
+    if (__builtin_cpu_supports("avx2")) return avx2::certain_cos_first_lane(a, value);
 #endif
     return certain_cos_one(a, value);
 }
 
-#if defined(PMFIR_FOUR_LANES)
-namespace {
-
-// double_cos_many but the last count % 4 with AVX2, a block at a time: the
-// reductions of the whole block, then its fast evaluations (apart, the two
-// short chains of work overlap better than one long one), then the lanes
-// left uncertain (kept apart, the fast loop has no branch on the values).
-__attribute__((target("avx2"))) std::size_t double_cos_fours(const double* a, double* out, std::size_t count) {
-    constexpr std::size_t BLOCK = 64;
-    std::uint32_t uncertain[BLOCK];
-    std::size_t i = 0;
-    while (i + 4 <= count) {
-        const std::size_t end = i + std::min(BLOCK, (count - i) / 4 * 4);
-        std::size_t pending = 0;
-        Reduced4 reduced[BLOCK / 4];
-        for (std::size_t g = i; g < end; g += 4) reduced[(g - i) / 4] = reduce4(a + g);
-        for (std::size_t g = i; g < end; g += 4) {
-            const int certain = certain_cos4_reduced(reduced[(g - i) / 4], out + g);
-            for (std::size_t lane = 0; lane < 4; ++lane) {
-                uncertain[pending] = static_cast<std::uint32_t>(g + lane);
-                pending += (certain >> lane & 1) ^ 1;
-            }
-        }
-        for (std::size_t p = 0; p < pending; ++p) out[uncertain[p]] = uncertain_cos(a[uncertain[p]]);
-        i = end;
-    }
-    return i;
-}
-
-}  // namespace
-#endif
-
 void double_cos_many(const double* a, double* out, std::size_t count) {
     std::size_t i = 0;
 #if defined(PMFIR_FOUR_LANES)
-    if (__builtin_cpu_supports("avx2")) i = double_cos_fours(a, out, count);
+    if (__builtin_cpu_supports("avx512f")) i = avx512::cos_blocks(a, out, count);
+    if (__builtin_cpu_supports("avx2")) i += avx2::cos_blocks(a + i, out + i, count - i);
 #endif
     for (; i < count; ++i) out[i] = double_cos(a[i]);
 }
