@@ -8,12 +8,8 @@
 #include <cstring>
 
 #include "design/accurate_cos.h"
+#include "design/lanes.h"
 #include "design/pi_parts.h"
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define PMFIR_FOUR_LANES 1
-#endif
 
 namespace pmfir {
 
@@ -385,15 +381,11 @@ double uncertain_cos(double a) {
 // Four lanes in an AVX2 register.
 namespace avx2 {
 
-constexpr std::int32_t W = 4;
-typedef double Doubles __attribute__((vector_size(4 * sizeof(double))));
-typedef std::int64_t Integers __attribute__((vector_size(4 * sizeof(std::int64_t))));
-typedef std::int32_t Indices __attribute__((vector_size(4 * sizeof(std::int32_t))));
-#define LANES_TARGET __attribute__((target("avx2")))
+using namespace avx2_lanes;
 
 // The four lanes' entries, one register each, turned into one register per
 // field.
-LANES_TARGET __attribute__((always_inline)) inline void table_entries(const std::int32_t* j, Doubles& cos_hi,
+PMFIR_AVX2 __attribute__((always_inline)) inline void table_entries(const std::int32_t* j, Doubles& cos_hi,
                                                                       Doubles& cos_lo, Doubles& s1, Doubles& s2) {
     const __m256d e0 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[0])].cos_hi);
     const __m256d e1 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[1])].cos_hi);
@@ -409,10 +401,7 @@ LANES_TARGET __attribute__((always_inline)) inline void table_entries(const std:
     s2 = (Doubles)_mm256_permute2f128_pd(high01, high23, 0x31);
 }
 
-LANES_TARGET __attribute__((always_inline)) inline std::int32_t lane_mask(Integers m) {
-    return _mm256_movemask_pd((__m256d)m);
-}
-
+#define LANES_TARGET PMFIR_AVX2
 #include "design/double_cos_lanes.inc"
 #undef LANES_TARGET
 
@@ -421,18 +410,14 @@ LANES_TARGET __attribute__((always_inline)) inline std::int32_t lane_mask(Intege
 // Eight lanes in an AVX-512 register.
 namespace avx512 {
 
-constexpr std::int32_t W = 8;
-typedef double Doubles __attribute__((vector_size(8 * sizeof(double))));
-typedef std::int64_t Integers __attribute__((vector_size(8 * sizeof(std::int64_t))));
-typedef std::int32_t Indices __attribute__((vector_size(8 * sizeof(std::int32_t))));
-#define LANES_TARGET __attribute__((target("avx512f")))
+using namespace avx512_lanes;
 
 // The eight lanes' entries, each four doubles, turned into one register per
 // field: two entries to a register, then four fields of four lanes, then
 // the fields of all eight.
 typedef double Entry __attribute__((vector_size(4 * sizeof(double))));
 
-LANES_TARGET __attribute__((always_inline)) inline void table_entries(const std::int32_t* j, Doubles& cos_hi,
+PMFIR_AVX512 __attribute__((always_inline)) inline void table_entries(const std::int32_t* j, Doubles& cos_hi,
                                                                       Doubles& cos_lo, Doubles& s1, Doubles& s2) {
     Entry e[8];
     for (std::size_t v = 0; v < 8; ++v) std::memcpy(&e[v], &SPLIT_TABLE[static_cast<std::size_t>(j[v])], sizeof(Entry));
@@ -451,10 +436,7 @@ LANES_TARGET __attribute__((always_inline)) inline void table_entries(const std:
     s2 = __builtin_shufflevector(sines[0], sines[1], 4, 5, 6, 7, 12, 13, 14, 15);
 }
 
-LANES_TARGET __attribute__((always_inline)) inline std::int32_t lane_mask(Integers m) {
-    return _mm512_test_epi64_mask((__m512i)m, (__m512i)m);
-}
-
+#define LANES_TARGET PMFIR_AVX512
 #include "design/double_cos_lanes.inc"
 #undef LANES_TARGET
 
@@ -475,11 +457,13 @@ bool certain_cos(double a, double& value) {
     return certain_cos_one(a, value);
 }
 
-void double_cos_many(const double* a, double* out, std::size_t count) {
+void double_cos_many(const double* a, double* out, std::size_t count, VectorUnit unit) {
     std::size_t i = 0;
 #if defined(PMFIR_FOUR_LANES)
-    if (__builtin_cpu_supports("avx512f")) i = avx512::cos_blocks(a, out, count);
-    if (__builtin_cpu_supports("avx2")) i += avx2::cos_blocks(a + i, out + i, count - i);
+    if (unit == VectorUnit::WIDEST && __builtin_cpu_supports("avx512f")) i = avx512::cos_blocks(a, out, count);
+    if (unit != VectorUnit::SCALAR && __builtin_cpu_supports("avx2")) i += avx2::cos_blocks(a + i, out + i, count - i);
+#else
+    (void)unit;
 #endif
     for (; i < count; ++i) out[i] = double_cos(a[i]);
 }

@@ -6,11 +6,6 @@
 #include "design/lanes.h"
 #include "design/weighted_error.h"
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define PMFIR_FOUR_LANES 1
-#endif
-
 namespace pmfir {
 
 float barycentric_weight(const std::vector<double>& x, std::int32_t i, std::int32_t n, std::int32_t s) {

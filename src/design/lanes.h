@@ -3,6 +3,8 @@
 // value the scalar code computes.
 #pragma once
 
+#include <cstdint>
+
 #if defined(__GNUC__)
 #define PMFIR_VECTOR_LANES 1
 
@@ -11,6 +13,59 @@ namespace pmfir {
 typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
 typedef long long PairMask __attribute__((vector_size(2 * sizeof(long long))));
 typedef float Floats __attribute__((vector_size(4 * sizeof(float))));
+
+}  // namespace pmfir
+#endif
+
+// The wider units of x86 processors, chosen at run time: AVX2 (four doubles
+// to a register) and AVX-512 (eight). Functions that use one carry its
+// attribute, PMFIR_AVX2 or PMFIR_AVX512, and run only where
+// __builtin_cpu_supports says the processor has it. For each, the lanes W,
+// the register types Doubles, Integers (64-bit), Indices (32-bit) and
+// Singles, lane_mask (bit v set where lane v of a comparison's result is
+// set) and magnitude_of. Arithmetic on the types, with scalars too, is lane by lane, and
+// the build contracts no product and sum into a fused multiply-add.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define PMFIR_FOUR_LANES 1
+#define PMFIR_AVX2 __attribute__((target("avx2")))
+#define PMFIR_AVX512 __attribute__((target("avx512f")))
+
+namespace pmfir {
+
+namespace avx2_lanes {
+constexpr std::int32_t W = 4;
+typedef double Doubles __attribute__((vector_size(W * sizeof(double))));
+typedef std::int64_t Integers __attribute__((vector_size(W * sizeof(std::int64_t))));
+typedef std::int32_t Indices __attribute__((vector_size(W * sizeof(std::int32_t))));
+typedef float Singles __attribute__((vector_size(W * sizeof(float))));
+
+PMFIR_AVX2 __attribute__((always_inline)) inline std::int32_t lane_mask(Integers m) {
+    return _mm256_movemask_pd((__m256d)m);
+}
+
+// |v|, lane by lane.
+PMFIR_AVX2 __attribute__((always_inline)) inline Doubles magnitude_of(Doubles v) {
+    return (Doubles)((Integers)v & INT64_MAX);
+}
+}  // namespace avx2_lanes
+
+namespace avx512_lanes {
+constexpr std::int32_t W = 8;
+typedef double Doubles __attribute__((vector_size(W * sizeof(double))));
+typedef std::int64_t Integers __attribute__((vector_size(W * sizeof(std::int64_t))));
+typedef std::int32_t Indices __attribute__((vector_size(W * sizeof(std::int32_t))));
+typedef float Singles __attribute__((vector_size(W * sizeof(float))));
+
+PMFIR_AVX512 __attribute__((always_inline)) inline std::int32_t lane_mask(Integers m) {
+    return _mm512_test_epi64_mask((__m512i)m, (__m512i)m);
+}
+
+// |v|, lane by lane.
+PMFIR_AVX512 __attribute__((always_inline)) inline Doubles magnitude_of(Doubles v) {
+    return (Doubles)((Integers)v & INT64_MAX);
+}
+}  // namespace avx512_lanes
 
 }  // namespace pmfir
 #endif

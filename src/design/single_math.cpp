@@ -3,12 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "design/lanes.h"
 #include "design/pi_parts.h"
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define PMFIR_FOUR_LANES 1
-#endif
 
 namespace pmfir {
 
@@ -105,90 +101,35 @@ float rounded(double a, std::int64_t offset) {
 }
 
 #if defined(PMFIR_FOUR_LANES)
-// polynomial() in the four lanes of an AVX2 register.
-__attribute__((target("avx2"), always_inline)) inline __m256d polynomial4(__m256d z, __m256d w, __m256d w2, double c0,
-                                                                          double c1, double c2, double c3, double c4,
-                                                                          double c5, double c6) {
-    const __m256d t01 = _mm256_add_pd(_mm256_set1_pd(c0), _mm256_mul_pd(_mm256_set1_pd(c1), z));
-    const __m256d t23 = _mm256_add_pd(_mm256_set1_pd(c2), _mm256_mul_pd(_mm256_set1_pd(c3), z));
-    const __m256d t45 = _mm256_add_pd(_mm256_set1_pd(c4), _mm256_mul_pd(_mm256_set1_pd(c5), z));
-    const __m256d low = _mm256_add_pd(t01, _mm256_mul_pd(t23, w));
-    const __m256d high = _mm256_add_pd(t45, _mm256_mul_pd(_mm256_set1_pd(c6), w));
-    return _mm256_add_pd(low, _mm256_mul_pd(high, w2));
-}
+// Four lanes in an AVX2 register.
+namespace avx2 {
+using namespace avx2_lanes;
+#define LANES_TARGET PMFIR_AVX2
+#include "design/single_math_lanes.inc"
+#undef LANES_TARGET
+}  // namespace avx2
 
-// near_cos_sin and rounding_certain in the four lanes of an AVX2 register,
-// with separate products and sums (no fused multiply-add): the four values
-// rounded to single into out, and a mask of the lanes whose rounding is
-// certain (the others, and those whose argument is out of range, are left to
-// rounded()).
-__attribute__((target("avx2"), always_inline)) inline int rounded_four(__m256d a, float* out, std::int64_t offset) {
-    const __m256d shifted =
-        _mm256_add_pd(_mm256_mul_pd(a, _mm256_set1_pd(TWO_OVER_PI)), _mm256_set1_pd(ROUNDING_SHIFT));
-    const __m256d k = _mm256_sub_pd(shifted, _mm256_set1_pd(ROUNDING_SHIFT));
-    __m256d r = _mm256_sub_pd(a, _mm256_mul_pd(k, _mm256_set1_pd(HALF_PI_1)));
-    r = _mm256_sub_pd(r, _mm256_mul_pd(k, _mm256_set1_pd(HALF_PI_2)));
-    r = _mm256_sub_pd(r, _mm256_mul_pd(k, _mm256_set1_pd(HALF_PI_3)));
-    const __m256d z = _mm256_mul_pd(r, r);
-    const __m256d w = _mm256_mul_pd(z, z);
-    const __m256d w2 = _mm256_mul_pd(w, w);
-    const __m256d c =
-        _mm256_add_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(z, polynomial4(z, w, w2, C0, C1, C2, C3, C4, C5, C6)));
-    const __m256d s =
-        _mm256_add_pd(r, _mm256_mul_pd(_mm256_mul_pd(r, z), polynomial4(z, w, w2, S0, S1, S2, S3, S4, S5, S6)));
-
-    const __m256i quadrant =
-        _mm256_and_si256(_mm256_add_epi64(_mm256_castpd_si256(shifted), _mm256_set1_epi64x(offset)),
-                         _mm256_set1_epi64x(3));
-    const __m256i one = _mm256_set1_epi64x(1);
-    const __m256i odd = _mm256_cmpeq_epi64(_mm256_and_si256(quadrant, one), one);
-    // Quadrants 1 and 2 negate: bit 1 of quadrant+1.
-    const __m256i negate =
-        _mm256_slli_epi64(_mm256_and_si256(_mm256_add_epi64(quadrant, one), _mm256_set1_epi64x(2)), 62);
-    const __m256d v = _mm256_xor_pd(_mm256_blendv_pd(c, s, _mm256_castsi256_pd(odd)), _mm256_castsi256_pd(negate));
-
-    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
-    const __m256d in_range = _mm256_and_pd(
-        _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), a), _mm256_set1_pd(REDUCTION_LIMIT), _CMP_LE_OQ),
-        _mm256_cmp_pd(magnitude, _mm256_set1_pd(SMALLEST_RESULT), _CMP_GE_OQ));
-    const __m256i distance = _mm256_sub_epi64(
-        _mm256_and_si256(_mm256_castpd_si256(v), _mm256_set1_epi64x(static_cast<long long>(DROPPED_BITS))),
-        _mm256_set1_epi64x(static_cast<long long>(MIDPOINT_BITS)));
-    const auto margin = static_cast<long long>(MIDPOINT_MARGIN);
-    const __m256i clear = _mm256_or_si256(_mm256_cmpgt_epi64(distance, _mm256_set1_epi64x(margin)),
-                                          _mm256_cmpgt_epi64(_mm256_set1_epi64x(-margin), distance));
-    _mm_storeu_ps(out, _mm256_cvtpd_ps(v));
-    return _mm256_movemask_pd(_mm256_and_pd(in_range, _mm256_castsi256_pd(clear)));
-}
-
-// rounded_four over x(0..count-1) but the last count % 4, singles or
-// doubles; one loop, so that the processor overlaps the groups of four.
-template <typename T>
-__attribute__((target("avx2"))) std::size_t rounded_fours(const T* x, float* out, std::size_t count,
-                                                          std::int64_t offset) {
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m256d a;
-        if constexpr (sizeof(T) == sizeof(float)) {
-            a = _mm256_cvtps_pd(_mm_loadu_ps(reinterpret_cast<const float*>(x + i)));
-        } else {
-            a = _mm256_loadu_pd(reinterpret_cast<const double*>(x + i));
-        }
-        const int certain = rounded_four(a, out + i, offset);
-        if (certain == 0xF) continue;
-        for (std::size_t lane = 0; lane < 4; ++lane) {
-            if (!(certain & (1 << lane))) out[i + lane] = rounded(static_cast<double>(x[i + lane]), offset);
-        }
-    }
-    return i;
-}
+// Eight lanes in an AVX-512 register.
+namespace avx512 {
+using namespace avx512_lanes;
+#define LANES_TARGET PMFIR_AVX512
+#include "design/single_math_lanes.inc"
+#undef LANES_TARGET
+}  // namespace avx512
 #endif
 
 template <typename T>
-void rounded_many(const T* x, float* out, std::size_t count, std::int64_t offset) {
+void rounded_many(const T* x, float* out, std::size_t count, std::int64_t offset, VectorUnit unit) {
     std::size_t i = 0;
 #if defined(PMFIR_FOUR_LANES)
-    if (__builtin_cpu_supports("avx2")) i = rounded_fours(x, out, count, offset);
+    if (unit == VectorUnit::WIDEST && __builtin_cpu_supports("avx512f")) {
+        i = avx512::rounded_blocks(x, out, count, offset);
+    }
+    if (unit != VectorUnit::SCALAR && __builtin_cpu_supports("avx2")) {
+        i += avx2::rounded_blocks(x + i, out + i, count - i, offset);
+    }
+#else
+    (void)unit;
 #endif
     for (; i < count; ++i) out[i] = rounded(static_cast<double>(x[i]), offset);
 }
@@ -198,10 +139,18 @@ void rounded_many(const T* x, float* out, std::size_t count, std::int64_t offset
 float rounded_cos(double a) { return rounded(a, 0); }
 float rounded_sin(double a) { return rounded(a, SINE_QUADRANT); }
 
-void single_cos_many(const float* x, float* out, std::size_t count) { rounded_many(x, out, count, 0); }
-void single_sin_many(const float* x, float* out, std::size_t count) { rounded_many(x, out, count, SINE_QUADRANT); }
-void rounded_cos_many(const double* a, float* out, std::size_t count) { rounded_many(a, out, count, 0); }
-void rounded_sin_many(const double* a, float* out, std::size_t count) { rounded_many(a, out, count, SINE_QUADRANT); }
+void single_cos_many(const float* x, float* out, std::size_t count, VectorUnit unit) {
+    rounded_many(x, out, count, 0, unit);
+}
+void single_sin_many(const float* x, float* out, std::size_t count, VectorUnit unit) {
+    rounded_many(x, out, count, SINE_QUADRANT, unit);
+}
+void rounded_cos_many(const double* a, float* out, std::size_t count, VectorUnit unit) {
+    rounded_many(a, out, count, 0, unit);
+}
+void rounded_sin_many(const double* a, float* out, std::size_t count, VectorUnit unit) {
+    rounded_many(a, out, count, SINE_QUADRANT, unit);
+}
 
 float arc_cosine(float x) {
     if (x == 0.0f) return HALF_PI_SINGLE;

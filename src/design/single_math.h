@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "design/vector_unit.h"
+
 namespace pmfir {
 
 // cos(a) and sin(a) in double precision rounded once to single.
@@ -29,13 +31,13 @@ inline float single_atan(float x) { return static_cast<float>(std::atan(static_c
 inline float single_log10(float x) { return static_cast<float>(std::log10(static_cast<double>(x))); }
 
 // single_cos or single_sin of x(0..count-1) into out, several at a time
-// (four where the processor has AVX2).
-void single_cos_many(const float* x, float* out, std::size_t count);
-void single_sin_many(const float* x, float* out, std::size_t count);
+// (four or eight where the processor has AVX2 or AVX-512 and unit allows).
+void single_cos_many(const float* x, float* out, std::size_t count, VectorUnit unit = VectorUnit::WIDEST);
+void single_sin_many(const float* x, float* out, std::size_t count, VectorUnit unit = VectorUnit::WIDEST);
 
 // rounded_cos or rounded_sin of a(0..count-1) into out, the same way.
-void rounded_cos_many(const double* a, float* out, std::size_t count);
-void rounded_sin_many(const double* a, float* out, std::size_t count);
+void rounded_cos_many(const double* a, float* out, std::size_t count, VectorUnit unit = VectorUnit::WIDEST);
+void rounded_sin_many(const double* a, float* out, std::size_t count, VectorUnit unit = VectorUnit::WIDEST);
 
 // The arc cosine in single precision, from the arc tangent: for x > 0
 // atan(sqrt(1 - x*x) / x), pi/2 at 0, and shifted by pi for negative x, with

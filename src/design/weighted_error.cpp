@@ -5,11 +5,6 @@
 #include "design/double_cos.h"
 #include "design/lanes.h"
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define PMFIR_FOUR_LANES 1
-#endif
-
 namespace pmfir {
 
 namespace {

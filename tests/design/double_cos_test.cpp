@@ -103,21 +103,25 @@ TEST(DoubleCos, FastValuesAreTheCorrectlyRoundedOnes) {
     }
 }
 
-// The batch computed apart and in place, and one argument at a time: the
-// arguments where any of them is not the correctly rounded cosine.
+// The batch computed apart and in place with every vector unit the
+// processor has, and one argument at a time: the arguments where any of
+// them is not the correctly rounded cosine.
 std::vector<double> wrong_anywhere(const std::vector<double>& args) {
-    std::vector<double> apart(args.size(), 0.0);
-    std::vector<double> in_place = args;
-    std::vector<double> one(args.size(), 0.0);
-    double_cos_many(args.data(), apart.data(), args.size());
-    double_cos_many(in_place.data(), in_place.data(), in_place.size());
-    for (std::size_t i = 0; i < args.size(); ++i) one[i] = double_cos(args[i]);
     const std::vector<double> expected = correctly_rounded_cos(args);
+    std::vector<bool> right(args.size(), true);
+    for (std::size_t i = 0; i < args.size(); ++i) right[i] = same_bits(double_cos(args[i]), expected[i]);
+    for (const VectorUnit unit : {VectorUnit::WIDEST, VectorUnit::AVX2, VectorUnit::SCALAR}) {
+        std::vector<double> apart(args.size(), 0.0);
+        std::vector<double> in_place = args;
+        double_cos_many(args.data(), apart.data(), args.size(), unit);
+        double_cos_many(in_place.data(), in_place.data(), in_place.size(), unit);
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            right[i] = right[i] && same_bits(apart[i], expected[i]) && same_bits(in_place[i], expected[i]);
+        }
+    }
     std::vector<double> wrong;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool right = same_bits(apart[i], expected[i]) && same_bits(in_place[i], expected[i]) &&
-                           same_bits(one[i], expected[i]);
-        if (!right) wrong.push_back(args[i]);
+        if (!right[i]) wrong.push_back(args[i]);
     }
     return wrong;
 }
