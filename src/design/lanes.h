@@ -23,8 +23,9 @@ typedef float Floats __attribute__((vector_size(4 * sizeof(float))));
 // __builtin_cpu_supports says the processor has it. For each, the lanes W,
 // the register types Doubles, Integers (64-bit), Indices (32-bit) and
 // Singles, lane_mask (bit v set where lane v of a comparison's result is
-// set) and magnitude_of. Arithmetic on the types, with scalars too, is lane by lane, and
-// the build contracts no product and sum into a fused multiply-add.
+// set) and magnitude_of. Arithmetic on the types, with scalars too, is lane
+// by lane, and the build contracts no product and sum into a fused
+// multiply-add.
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define PMFIR_FOUR_LANES 1
