@@ -241,7 +241,9 @@ struct SplitEntry {
     double s2;
 };
 constexpr std::uint64_t LOW_27_BITS = (std::uint64_t{1} << 27) - 1;
-constexpr double high_26_bits(double v) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~LOW_27_BITS); }
+constexpr double high_26_bits(double v) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~LOW_27_BITS);
+}
 constexpr auto split_table() {
     std::array<SplitEntry, std::size(TABLE)> split{};
     for (std::size_t j = 0; j < split.size(); ++j) {
@@ -376,7 +378,6 @@ double uncertain_cos(double a) {
     return std::fabs(a) <= ACCURATE_COS_LIMIT ? accurate_cos(a) : std::cos(a);
 }
 
-
 #if defined(PMFIR_FOUR_LANES)
 // Four lanes in an AVX2 register.
 namespace avx2 {
@@ -386,7 +387,7 @@ using namespace avx2_lanes;
 // The four lanes' entries, one register each, turned into one register per
 // field.
 PMFIR_AVX2 __attribute__((always_inline)) inline void table_entries(const std::int32_t* j, Doubles& cos_hi,
-                                                                      Doubles& cos_lo, Doubles& s1, Doubles& s2) {
+                                                                    Doubles& cos_lo, Doubles& s1, Doubles& s2) {
     const __m256d e0 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[0])].cos_hi);
     const __m256d e1 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[1])].cos_hi);
     const __m256d e2 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[2])].cos_hi);
@@ -452,7 +453,7 @@ double double_cos(double a) {
 
 bool certain_cos(double a, double& value) {
 #if defined(PMFIR_FOUR_LANES)
-    if (__builtin_cpu_supports("avx2")) return avx2::certain_cos_first_lane(a, value);
+    if (avx2_for(VectorUnit::WIDEST)) return avx2::certain_cos_first_lane(a, value);
 #endif
     return certain_cos_one(a, value);
 }
@@ -460,8 +461,8 @@ bool certain_cos(double a, double& value) {
 void double_cos_many(const double* a, double* out, std::size_t count, VectorUnit unit) {
     std::size_t i = 0;
 #if defined(PMFIR_FOUR_LANES)
-    if (unit == VectorUnit::WIDEST && __builtin_cpu_supports("avx512f")) i = avx512::cos_blocks(a, out, count);
-    if (unit != VectorUnit::SCALAR && __builtin_cpu_supports("avx2")) i += avx2::cos_blocks(a + i, out + i, count - i);
+    if (avx512_for(unit)) i = avx512::cos_blocks(a, out, count);
+    if (avx2_for(unit)) i += avx2::cos_blocks(a + i, out + i, count - i);
 #else
     (void)unit;
 #endif

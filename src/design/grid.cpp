@@ -42,11 +42,6 @@ void make_room(DenseGrid& g, std::int32_t j, std::size_t size) {
     g.W.resize(grown, 0.0f);
 }
 
-// Places the grid points of every band, g.delta apart from the band's lower
-// edge, the last one moved onto the upper edge, with their desired values
-// and weights; a band stops taking points at `limit`, for which the arrays
-// grow up to `size`. Returns the point count. The running sum of each band
-// is single precision and is left in the slot behind the band's last point.
 // Places points sum, sum + delta, ... of band b from index j on into f, D
 // and W, at least one, while the sum stays at or below upper and j short of
 // limit and of end: returns the next index, sum left at the running sum.
@@ -81,6 +76,11 @@ std::int32_t place_points(const FilterSpec& spec, DenseGrid& g, std::int32_t b, 
     return j;
 }
 
+// Places the grid points of every band, g.delta apart from the band's lower
+// edge, the last one moved onto the upper edge, with their desired values
+// and weights; a band stops taking points at `limit`, for which the arrays
+// grow up to `size`. Returns the point count. The running sum of each band
+// is single precision and is left in the slot behind the band's last point.
 std::int32_t fill_bands(const FilterSpec& spec, DenseGrid& g, std::int32_t limit, std::size_t size) {
     const auto& e = spec.edges;
     const std::int32_t bands = design_band_count(spec);

@@ -122,12 +122,8 @@ template <typename T>
 void rounded_many(const T* x, float* out, std::size_t count, std::int64_t offset, VectorUnit unit) {
     std::size_t i = 0;
 #if defined(PMFIR_FOUR_LANES)
-    if (unit == VectorUnit::WIDEST && __builtin_cpu_supports("avx512f")) {
-        i = avx512::rounded_blocks(x, out, count, offset);
-    }
-    if (unit != VectorUnit::SCALAR && __builtin_cpu_supports("avx2")) {
-        i += avx2::rounded_blocks(x + i, out + i, count - i, offset);
-    }
+    if (avx512_for(unit)) i = avx512::rounded_blocks(x, out, count, offset);
+    if (avx2_for(unit)) i += avx2::rounded_blocks(x + i, out + i, count - i, offset);
 #else
     (void)unit;
 #endif

@@ -149,7 +149,7 @@ void interpolate_many(const ReferenceSet& ref, std::int32_t n, const double* xi,
 
 bool four_lanes_available() {
 #if defined(PMFIR_FOUR_LANES)
-    return __builtin_cpu_supports("avx2");
+    return avx2_for(VectorUnit::WIDEST);
 #else
     return false;
 #endif
@@ -157,7 +157,7 @@ bool four_lanes_available() {
 
 bool one_register_eight_available() {
 #if defined(PMFIR_FOUR_LANES)
-    return __builtin_cpu_supports("avx512f");
+    return avx512_for(VectorUnit::WIDEST);
 #else
     return false;
 #endif
