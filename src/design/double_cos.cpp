@@ -378,7 +378,7 @@ double uncertain_cos(double a) {
     return std::fabs(a) <= ACCURATE_COS_LIMIT ? accurate_cos(a) : std::cos(a);
 }
 
-#if defined(PMFIR_FOUR_LANES)
+#if defined(PMFIR_X86_VECTOR_UNITS)
 // Four lanes in an AVX2 register.
 namespace avx2 {
 
@@ -452,17 +452,18 @@ double double_cos(double a) {
 }
 
 bool certain_cos(double a, double& value) {
-#if defined(PMFIR_FOUR_LANES)
-    if (avx2_for(VectorUnit::WIDEST)) return avx2::certain_cos_first_lane(a, value);
+#if defined(PMFIR_X86_VECTOR_UNITS)
+    if (processor_has(VectorUnit::AVX2)) return avx2::certain_cos_first_lane(a, value);
 #endif
     return certain_cos_one(a, value);
 }
 
 void double_cos_many(const double* a, double* out, std::size_t count, VectorUnit unit) {
     std::size_t i = 0;
-#if defined(PMFIR_FOUR_LANES)
-    if (avx512_for(unit)) i = avx512::cos_blocks(a, out, count);
-    if (avx2_for(unit)) i += avx2::cos_blocks(a + i, out + i, count - i);
+#if defined(PMFIR_X86_VECTOR_UNITS)
+    const VectorUnit use = usable_unit(unit);
+    if (use == VectorUnit::AVX512) i = avx512::cos_blocks(a, out, count);
+    if (use >= VectorUnit::AVX2) i += avx2::cos_blocks(a + i, out + i, count - i);
 #else
     (void)unit;
 #endif

@@ -26,7 +26,7 @@ double double_cos(double a);
 // double_cos(a(i)) for i = 0..count-1, into out (which may be a itself):
 // four or eight at a time where the processor has AVX2 or AVX-512 (and unit
 // allows it).
-void double_cos_many(const double* a, double* out, std::size_t count, VectorUnit unit = VectorUnit::WIDEST);
+void double_cos_many(const double* a, double* out, std::size_t count, VectorUnit unit = processor_unit());
 
 // The correctly rounded cos(a) into value where the fast evaluation (as one
 // lane of double_cos_many where the processor has AVX2) is certain of it;

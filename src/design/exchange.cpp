@@ -29,15 +29,14 @@ float lagrange_interpolate(const ReferenceSet& ref, double xi, std::int32_t n) {
 // product is formed in exactly the order barycentric_weight uses, the eight
 // products merely run side by side (in four register pairs, written out so
 // that they stay in registers).
-#if defined(PMFIR_FOUR_LANES)
+#if defined(PMFIR_X86_VECTOR_UNITS)
 namespace {
 
 // Sixteen barycentric weights from i0 on, in four AVX2 registers, each
 // product formed in the order barycentric_weight uses (separate products, no
 // fused multiply-add).
-__attribute__((target("avx2"))) void barycentric_weights_sixteen(const std::vector<double>& x, std::int32_t n,
-                                                                 std::int32_t s, std::int32_t i0,
-                                                                 std::vector<double>& gamma) {
+PMFIR_AVX2 void barycentric_weights_sixteen(const std::vector<double>& x, std::int32_t n, std::int32_t s,
+                                            std::int32_t i0, std::vector<double>& gamma) {
     constexpr std::int32_t LANES = 16;
     __m256d q[4];
     __m256d d[4];
@@ -79,14 +78,16 @@ __attribute__((target("avx2"))) void barycentric_weights_sixteen(const std::vect
 #endif
 
 void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int32_t s,
-                         std::vector<double>& gamma) {
+                         std::vector<double>& gamma, VectorUnit unit) {
     std::int32_t i0 = 1;
-#if defined(PMFIR_FOUR_LANES)
-    if (four_lanes_available()) {
+#if defined(PMFIR_X86_VECTOR_UNITS)
+    if (usable_unit(unit) >= VectorUnit::AVX2) {
         for (; i0 + 15 <= n; i0 += 16) barycentric_weights_sixteen(x, n, s, i0, gamma);
     }
 #endif
-#if defined(PMFIR_VECTOR_LANES)
+#if defined(PMFIR_VECTOR_TYPES)
+    using Pair = baseline_lanes::Doubles;
+    using PairMask = baseline_lanes::Integers;
     constexpr std::int32_t LANES = 8;
     for (; i0 + LANES - 1 <= n; i0 += LANES) {
         const Pair q0 = {x[i0], x[i0 + 1]};
@@ -134,7 +135,7 @@ void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int3
         // Each weight rounded to single as a vector conversion: written as a
         // scalar cast of each lane, GCC 12's block vectorizer at -O3 drops
         // the rounding of some lanes.
-        typedef float SinglePair __attribute__((vector_size(2 * sizeof(float))));
+        using SinglePair = baseline_lanes::Singles;
         const Pair g[4] = {g0, g1, g2, g3};
         for (std::int32_t p = 0; p < 4; ++p) {
             const Pair rounded = __builtin_convertvector(__builtin_convertvector(g[p], SinglePair), Pair);
@@ -186,7 +187,7 @@ void compute_deviation(const DenseGrid& grid, WeightedError& error, ReferenceSet
     const auto& D = grid.D;
     const auto& W = grid.W;
     for (std::int32_t i = 1; i <= n; ++i) ref.x[i] = error.abscissa_of(k[i]);
-    barycentric_weights(ref.x, n, weight_stride(grid.r), ref.gamma);
+    barycentric_weights(ref.x, n, weight_stride(grid.r), ref.gamma, error.unit);
 
     double numerator = 0.0;
     double denominator = 0.0;
@@ -310,7 +311,7 @@ struct Search {
     // longer than four: fewer than eight lanes, or eight in one register).
     Lookahead climb_ahead(std::int32_t l, std::int32_t step, std::int32_t limit) const {
         Lookahead ahead = onward(l, step, limit);
-        if (error.lanes < MAX_LANES || error.one_register) return ahead;
+        if (error.lanes < MAX_LANES || error.unit == VectorUnit::AVX512) return ahead;
         const std::int32_t wanted = climb_length(l, step) <= MAX_LANES / 2 ? MAX_LANES / 2 : MAX_LANES;
         for (std::int32_t v = wanted - 1; v < MAX_LANES - 1; ++v) ahead[static_cast<std::size_t>(v)] = 0;
         return ahead;
@@ -453,10 +454,11 @@ std::int32_t weight_stride(std::int32_t r) { return (r - 1) / TERMS_PER_WEIGHT_S
 ExchangeResult remez_exchange(const DenseGrid& grid) { return remez_exchange(grid, {}); }
 
 ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial) {
-    return remez_exchange(grid, initial, ErrorLanes::AUTO);
+    return remez_exchange(grid, initial, processor_unit());
 }
 
-ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial, ErrorLanes lanes) {
+ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial, VectorUnit unit,
+                              std::int32_t avx2_lanes) {
     ExchangeResult out;
     const std::int32_t r = grid.r;
     const std::int32_t npoints = grid.npoints;
@@ -473,7 +475,7 @@ ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int3
     }
     initial_reference(grid, initial, ref.k);
 
-    WeightedError error(grid, ref, lanes);
+    WeightedError error(grid, ref, unit, avx2_lanes);
     double delta_prev = -1.0;
     std::int32_t iteration = 0;
     for (;;) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/grid.h"
+#include "design/vector_unit.h"
 
 namespace pmfir {
 
@@ -25,10 +26,12 @@ enum class ExchangeStop : std::int32_t {
     ITERATION_LIMIT,    // MAX_ITERATIONS iterations done
 };
 
-// How many grid points' errors the search computes side by side: AUTO
-// chooses eight in one register where the processor has AVX-512, else four
-// or eight where it has AVX2, else two. The results are the same bits.
-enum class ErrorLanes : std::int32_t { AUTO, TWO, FOUR, EIGHT, EIGHT_ONE_REGISTER };
+// The search computes the errors of several grid points side by side, on
+// the vector unit it is given (vector_unit.h): two on the baseline, eight in
+// one register with AVX-512, and with AVX2 four or eight (in two registers)
+// as avx2_lanes says, REFERENCE_CHOOSES_LANES leaving it to the reference's
+// size (weighted_error.h). The results are the same bits.
+constexpr std::int32_t REFERENCE_CHOOSES_LANES = 0;
 
 // Interpolation data of one iteration, indexed from 1.
 struct ReferenceSet {
@@ -56,7 +59,8 @@ std::int32_t weight_stride(std::int32_t r);
 
 // barycentric_weight(x, i, n, s) for i = 1..n into gamma(1..n), the same
 // values, computed several at a time.
-void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int32_t s, std::vector<double>& gamma);
+void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int32_t s, std::vector<double>& gamma,
+                         VectorUnit unit = processor_unit());
 
 // The interpolating polynomial of ref (points 1..n) at abscissa xi, in
 // barycentric form; rounded to single.
@@ -69,6 +73,7 @@ ExchangeResult remez_exchange(const DenseGrid& grid);
 // when it is strictly increasing within the grid; otherwise from the usual
 // evenly spread one.
 ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial);
-ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial, ErrorLanes lanes);
+ExchangeResult remez_exchange(const DenseGrid& grid, const std::vector<std::int32_t>& initial, VectorUnit unit,
+                              std::int32_t avx2_lanes = REFERENCE_CHOOSES_LANES);
 
 }  // namespace pmfir

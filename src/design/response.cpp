@@ -40,7 +40,7 @@ float basis(float theta, bool antisymmetric) {
 
 // The loops over many points, four at a time where the vector unit allows;
 // each lane does the scalar arithmetic of its point.
-#if defined(PMFIR_VECTOR_LANES)
+#if defined(PMFIR_VECTOR_TYPES)
 Floats load(const float* p) {
     Floats v;
     std::memcpy(&v, p, sizeof v);
@@ -55,7 +55,7 @@ constexpr std::size_t LANES = 1;
 // theta(p) = omega(p) * phi.
 void scaled(const float* omega, float phi, float* theta, std::size_t count) {
     std::size_t p = 0;
-#if defined(PMFIR_VECTOR_LANES)
+#if defined(PMFIR_VECTOR_TYPES)
     for (; p + LANES <= count; p += LANES) store(theta + p, load(omega + p) * phi);
 #endif
     for (; p < count; ++p) theta[p] = omega[p] * phi;
@@ -64,7 +64,7 @@ void scaled(const float* omega, float phi, float* theta, std::size_t count) {
 // sum(p) = sum(p) + hk * b(p) * 2.
 void accumulate(float* sum, float hk, const float* b, std::size_t count) {
     std::size_t p = 0;
-#if defined(PMFIR_VECTOR_LANES)
+#if defined(PMFIR_VECTOR_TYPES)
     for (; p + LANES <= count; p += LANES) store(sum + p, load(sum + p) + hk * load(b + p) * 2.0f);
 #endif
     for (; p < count; ++p) sum[p] = sum[p] + hk * b[p] * 2.0f;

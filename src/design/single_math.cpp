@@ -100,7 +100,7 @@ float rounded(double a, std::int64_t offset) {
     return static_cast<float>(offset == 0 ? std::cos(a) : std::sin(a));
 }
 
-#if defined(PMFIR_FOUR_LANES)
+#if defined(PMFIR_X86_VECTOR_UNITS)
 // Four lanes in an AVX2 register.
 namespace avx2 {
 using namespace avx2_lanes;
@@ -121,9 +121,10 @@ using namespace avx512_lanes;
 template <typename T>
 void rounded_many(const T* x, float* out, std::size_t count, std::int64_t offset, VectorUnit unit) {
     std::size_t i = 0;
-#if defined(PMFIR_FOUR_LANES)
-    if (avx512_for(unit)) i = avx512::rounded_blocks(x, out, count, offset);
-    if (avx2_for(unit)) i += avx2::rounded_blocks(x + i, out + i, count - i, offset);
+#if defined(PMFIR_X86_VECTOR_UNITS)
+    const VectorUnit use = usable_unit(unit);
+    if (use == VectorUnit::AVX512) i = avx512::rounded_blocks(x, out, count, offset);
+    if (use >= VectorUnit::AVX2) i += avx2::rounded_blocks(x + i, out + i, count - i, offset);
 #else
     (void)unit;
 #endif

@@ -32,12 +32,12 @@ inline float single_log10(float x) { return static_cast<float>(std::log10(static
 
 // single_cos or single_sin of x(0..count-1) into out, several at a time
 // (four or eight where the processor has AVX2 or AVX-512 and unit allows).
-void single_cos_many(const float* x, float* out, std::size_t count, VectorUnit unit = VectorUnit::WIDEST);
-void single_sin_many(const float* x, float* out, std::size_t count, VectorUnit unit = VectorUnit::WIDEST);
+void single_cos_many(const float* x, float* out, std::size_t count, VectorUnit unit = processor_unit());
+void single_sin_many(const float* x, float* out, std::size_t count, VectorUnit unit = processor_unit());
 
 // rounded_cos or rounded_sin of a(0..count-1) into out, the same way.
-void rounded_cos_many(const double* a, float* out, std::size_t count, VectorUnit unit = VectorUnit::WIDEST);
-void rounded_sin_many(const double* a, float* out, std::size_t count, VectorUnit unit = VectorUnit::WIDEST);
+void rounded_cos_many(const double* a, float* out, std::size_t count, VectorUnit unit = processor_unit());
+void rounded_sin_many(const double* a, float* out, std::size_t count, VectorUnit unit = processor_unit());
 
 // The arc cosine in single precision, from the arc tangent: for x > 0
 // atan(sqrt(1 - x*x) / x), pi/2 at 0, and shifted by pi for negative x, with

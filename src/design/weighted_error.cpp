@@ -29,7 +29,8 @@ void interpolate_two(const ReferenceSet& ref, std::int32_t n, const double* xi, 
     const double* gamma = ref.gamma.data();
     const double* x = ref.x.data();
     const double* y = ref.y.data();
-#if defined(PMFIR_VECTOR_LANES)
+#if defined(PMFIR_VECTOR_TYPES)
+    using Pair = baseline_lanes::Doubles;
     const Pair at = {xi[0], xi[1]};
     Pair numerator = {0.0, 0.0};
     Pair denominator = {0.0, 0.0};
@@ -47,18 +48,17 @@ void interpolate_two(const ReferenceSet& ref, std::int32_t n, const double* xi, 
 #endif
 }
 
-#if defined(PMFIR_FOUR_LANES)
+#if defined(PMFIR_X86_VECTOR_UNITS)
 // Four abscissae gathered from the table by grid index, straight into a
 // register (scalar stores read back as one vector would stall the load).
-__attribute__((target("avx2"))) inline __m256d abscissae_at(const double* abscissa, const std::int32_t* points) {
+PMFIR_AVX2 inline __m256d abscissae_at(const double* abscissa, const std::int32_t* points) {
     return _mm256_set_pd(abscissa[points[3]], abscissa[points[2]], abscissa[points[1]], abscissa[points[0]]);
 }
 
 // The same at four abscissae, in the four lanes of an AVX2 register: the
 // subtraction, division, product and sums of every lane are those of
 // interpolate_one, as separate instructions (no fused multiply-add).
-__attribute__((target("avx2"))) void interpolate_four(const ReferenceSet& ref, std::int32_t n, const double* xi,
-                                                      double* out) {
+PMFIR_AVX2 void interpolate_four(const ReferenceSet& ref, std::int32_t n, const double* xi, double* out) {
     const double* gamma = ref.gamma.data();
     const double* x = ref.x.data();
     const double* y = ref.y.data();
@@ -74,9 +74,8 @@ __attribute__((target("avx2"))) void interpolate_four(const ReferenceSet& ref, s
 }
 
 // The same at the abscissae of four grid points.
-__attribute__((target("avx2"))) void interpolate_four_at(const ReferenceSet& ref, std::int32_t n,
-                                                         const double* abscissa, const std::int32_t* points,
-                                                         double* out) {
+PMFIR_AVX2 void interpolate_four_at(const ReferenceSet& ref, std::int32_t n, const double* abscissa,
+                                    const std::int32_t* points, double* out) {
     alignas(32) double xi[4];
     _mm256_store_pd(xi, abscissae_at(abscissa, points));
     interpolate_four(ref, n, xi, out);
@@ -84,9 +83,8 @@ __attribute__((target("avx2"))) void interpolate_four_at(const ReferenceSet& ref
 
 // The same at the abscissae of eight grid points, in two registers side by
 // side.
-__attribute__((target("avx2"))) void interpolate_eight(const ReferenceSet& ref, std::int32_t n,
-                                                       const double* abscissa, const std::int32_t* points,
-                                                       double* out) {
+PMFIR_AVX2 void interpolate_eight(const ReferenceSet& ref, std::int32_t n, const double* abscissa,
+                                  const std::int32_t* points, double* out) {
     const double* gamma = ref.gamma.data();
     const double* x = ref.x.data();
     const double* y = ref.y.data();
@@ -114,9 +112,8 @@ __attribute__((target("avx2"))) void interpolate_eight(const ReferenceSet& ref, 
 // The same eight in the eight lanes of one AVX-512 register: half the
 // divisions of the two AVX2 registers, where the divider takes a 512-bit
 // division in the time of a 256-bit one.
-__attribute__((target("avx512f"))) void interpolate_eight_one_register(const ReferenceSet& ref, std::int32_t n,
-                                                                       const double* abscissa,
-                                                                       const std::int32_t* points, double* out) {
+PMFIR_AVX512 void interpolate_eight_one_register(const ReferenceSet& ref, std::int32_t n, const double* abscissa,
+                                                 const std::int32_t* points, double* out) {
     const double* gamma = ref.gamma.data();
     const double* x = ref.x.data();
     const double* y = ref.y.data();
@@ -138,8 +135,8 @@ __attribute__((target("avx512f"))) void interpolate_eight_one_register(const Ref
 
 void interpolate_many(const ReferenceSet& ref, std::int32_t n, const double* xi, double* out, std::size_t count) {
     std::size_t p = 0;
-#if defined(PMFIR_FOUR_LANES)
-    if (four_lanes_available()) {
+#if defined(PMFIR_X86_VECTOR_UNITS)
+    if (processor_has(VectorUnit::AVX2)) {
         for (; p + 4 <= count; p += 4) interpolate_four(ref, n, xi + p, out + p);
     }
 #endif
@@ -147,35 +144,15 @@ void interpolate_many(const ReferenceSet& ref, std::int32_t n, const double* xi,
     for (; p < count; ++p) out[p] = interpolate_one(ref, n, xi[p]);
 }
 
-bool four_lanes_available() {
-#if defined(PMFIR_FOUR_LANES)
-    return avx2_for(VectorUnit::WIDEST);
-#else
-    return false;
-#endif
-}
-
-bool one_register_eight_available() {
-#if defined(PMFIR_FOUR_LANES)
-    return avx512_for(VectorUnit::WIDEST);
-#else
-    return false;
-#endif
-}
-
-WeightedError::WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLanes width)
-    : grid(g), ref(r), n(g.r + 1) {
+WeightedError::WeightedError(const DenseGrid& g, const ReferenceSet& r, VectorUnit wanted, std::int32_t avx2_lanes)
+    : grid(g), ref(r), n(g.r + 1), unit(usable_unit(wanted)) {
     // Eight in one register cost no more divisions than four in one, so
-    // where the processor has AVX-512 every reference takes eight.
-    const bool wide = width == ErrorLanes::AUTO || width == ErrorLanes::EIGHT_ONE_REGISTER;
+    // with AVX-512 every reference takes eight.
     lanes = 2;
-    if (wide && one_register_eight_available()) {
-        lanes = 8;
-        one_register = true;
-    } else if (four_lanes_available()) {
-        if (width == ErrorLanes::FOUR) lanes = 4;
-        if (width == ErrorLanes::EIGHT || width == ErrorLanes::EIGHT_ONE_REGISTER) lanes = 8;
-        if (width == ErrorLanes::AUTO) lanes = n <= EIGHT_LANE_REFERENCE ? 8 : 4;
+    if (unit == VectorUnit::AVX512) lanes = 8;
+    if (unit == VectorUnit::AVX2) {
+        const bool given = avx2_lanes == 4 || avx2_lanes == 8;
+        lanes = given ? avx2_lanes : (n <= EIGHT_LANE_REFERENCE ? 8 : 4);
     }
     const auto points = static_cast<std::size_t>(g.npoints) + 2;
     // The angles first, then their cosines together.
@@ -200,8 +177,8 @@ void WeightedError::evaluate(std::int32_t l, const Lookahead& ahead) {
         count += wanted ? 1 : 0;
     }
     double interpolated[MAX_LANES];
-#if defined(PMFIR_FOUR_LANES)
-    if (count > 4 && one_register) {
+#if defined(PMFIR_X86_VECTOR_UNITS)
+    if (count > 4 && unit == VectorUnit::AVX512) {
         interpolate_eight_one_register(ref, n, abscissa.data(), points, interpolated);
     } else if (count > 4) {
         interpolate_eight(ref, n, abscissa.data(), points, interpolated);

@@ -3,9 +3,8 @@
 // abscissa is computed once per design and each point's error at most once
 // per iteration (the search visits some points more than once). Where the
 // search is about to need further points, their errors are computed side by
-// side with the one asked for: two at a time, or four or eight where the
-// processor has the wider vector unit (AVX2), eight in one register where
-// it has AVX-512. Each lane is still the same sum in the same order, with no
+// side with the one asked for: two at a time on the baseline unit, four or
+// eight with AVX2, eight in one register with AVX-512. Each lane is still the same sum in the same order, with no
 // fused multiply-add, so the values do not depend on how the points were
 // grouped.
 #pragma once
@@ -29,19 +28,20 @@ struct WeightedError {
     const DenseGrid& grid;
     const ReferenceSet& ref;
     std::int32_t n;             // reference size r+1
+    VectorUnit unit;            // the unit the lanes run on
     std::int32_t lanes;         // points computed together: 2, 4 or 8
-    bool one_register = false;  // the eight in one AVX-512 register, not two AVX2 ones
     std::int32_t iteration = 0;
     std::vector<double> abscissa;        // cos(2*pi*f(l)), l = 1..npoints
     std::vector<float> value;            // E(l) of the iteration stamp(l)
     std::vector<std::int32_t> stamp;
 
-    // Sized for the grid; width chooses the lanes (AUTO: with AVX-512,
-    // eight in one register; with AVX2 only, eight in two registers for
-    // references of up to EIGHT_LANE_REFERENCE points, where the sums are
-    // short enough for the time to go into waiting for their results, four
-    // for longer ones; two without AVX2).
-    WeightedError(const DenseGrid& g, const ReferenceSet& r, ErrorLanes width);
+    // Sized for the grid, the lanes on usable_unit(wanted): with AVX-512
+    // eight in one register; with AVX2 avx2_lanes (4 or 8), or where it is
+    // REFERENCE_CHOOSES_LANES eight in two registers for references of up
+    // to EIGHT_LANE_REFERENCE points, where the sums are short enough for
+    // the time to go into waiting for their results, four for longer ones;
+    // two on the baseline.
+    WeightedError(const DenseGrid& g, const ReferenceSet& r, VectorUnit wanted, std::int32_t avx2_lanes);
 
     // Starts an iteration: the polynomial is the one ref now holds.
     void begin_iteration(std::int32_t number) { iteration = number; }
@@ -72,11 +72,5 @@ constexpr std::int32_t EIGHT_LANE_REFERENCE = 40;
 // before lagrange_interpolate rounds it to single) at xi(0..count-1), several
 // at a time.
 void interpolate_many(const ReferenceSet& ref, std::int32_t n, const double* xi, double* out, std::size_t count);
-
-// Whether the processor can compute four errors at a time.
-bool four_lanes_available();
-
-// Whether it can compute eight in one register (AVX-512).
-bool one_register_eight_available();
 
 }  // namespace pmfir

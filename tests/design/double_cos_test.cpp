@@ -14,6 +14,7 @@
 #include "design/double_cos.h"
 #include "design/grid.h"
 #include "support/seeded.h"
+#include "vector_units.h"
 
 namespace pmfir {
 namespace {
@@ -103,21 +104,19 @@ TEST(DoubleCos, FastValuesAreTheCorrectlyRoundedOnes) {
     }
 }
 
-// The batch computed apart and in place with every vector unit the
-// processor has, and one argument at a time: the arguments where any of
-// them is not the correctly rounded cosine.
-std::vector<double> wrong_anywhere(const std::vector<double>& args) {
+// The batch computed apart and in place on unit, and one argument at a
+// time: the arguments where any of them is not the correctly rounded
+// cosine.
+std::vector<double> wrong_anywhere(const std::vector<double>& args, VectorUnit unit) {
     const std::vector<double> expected = correctly_rounded_cos(args);
     std::vector<bool> right(args.size(), true);
     for (std::size_t i = 0; i < args.size(); ++i) right[i] = same_bits(double_cos(args[i]), expected[i]);
-    for (const VectorUnit unit : {VectorUnit::WIDEST, VectorUnit::AVX2, VectorUnit::SCALAR}) {
-        std::vector<double> apart(args.size(), 0.0);
-        std::vector<double> in_place = args;
-        double_cos_many(args.data(), apart.data(), args.size(), unit);
-        double_cos_many(in_place.data(), in_place.data(), in_place.size(), unit);
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            right[i] = right[i] && same_bits(apart[i], expected[i]) && same_bits(in_place[i], expected[i]);
-        }
+    std::vector<double> apart(args.size(), 0.0);
+    std::vector<double> in_place = args;
+    double_cos_many(args.data(), apart.data(), args.size(), unit);
+    double_cos_many(in_place.data(), in_place.data(), in_place.size(), unit);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        right[i] = right[i] && same_bits(apart[i], expected[i]) && same_bits(in_place[i], expected[i]);
     }
     std::vector<double> wrong;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -126,9 +125,13 @@ std::vector<double> wrong_anywhere(const std::vector<double>& args) {
     return wrong;
 }
 
-TEST(DoubleCos, EveryValueIsTheCorrectlyRoundedCosine) {
+// Each vector unit in turn; those the processor lacks are skipped.
+class DoubleCosOnEachUnit : public testing::TestWithParam<VectorUnit> {};
+
+TEST_P(DoubleCosOnEachUnit, EveryValueIsTheCorrectlyRoundedCosine) {
+    SKIP_UNLESS_PROCESSOR_HAS(GetParam());
     for (const Range& range : ranges()) {
-        const std::vector<double> wrong = wrong_anywhere(range.args);
+        const std::vector<double> wrong = wrong_anywhere(range.args, GetParam());
         EXPECT_TRUE(wrong.empty()) << range.name << ": " << wrong.size() << " wrong, the first at "
                                    << (wrong.empty() ? 0.0 : wrong.front());
     }
@@ -138,9 +141,11 @@ TEST(DoubleCos, EveryValueIsTheCorrectlyRoundedCosine) {
                                      3.14159265358979, 1.5707963267948966, 4.71238898038469, 1e-8};
     for (std::size_t count = 0; count <= odd.size(); ++count) {
         const std::vector<double> prefix(odd.begin(), odd.begin() + static_cast<std::ptrdiff_t>(count));
-        EXPECT_TRUE(wrong_anywhere(prefix).empty()) << count;
+        EXPECT_TRUE(wrong_anywhere(prefix, GetParam()).empty()) << count;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, DoubleCosOnEachUnit, testing::ValuesIn(ALL_VECTOR_UNITS), test::unit_test_name);
 
 TEST(DoubleCos, BeyondTheRangeTheCLibraryDecides) {
     const double inf = std::numeric_limits<double>::infinity();

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <ostream>
 #include <random>
+#include <string>
 
 #include "design/design.h"
 #include "design/edges.h"
@@ -13,6 +15,7 @@
 #include "design/grid.h"
 #include "design/impulse.h"
 #include "design_specs.h"
+#include "vector_units.h"
 
 namespace pmfir {
 namespace {
@@ -40,20 +43,28 @@ std::vector<double> random_abscissae(std::mt19937& rng, std::int32_t n) {
     return x;
 }
 
-TEST(BarycentricWeight, AllAtOnceEqualsOneByOneBitForBit) {
+// All at once on each vector unit in turn (those the processor lacks
+// skipped).
+class BarycentricWeightOnEachUnit : public testing::TestWithParam<VectorUnit> {};
+
+TEST_P(BarycentricWeightOnEachUnit, AllAtOnceEqualsOneByOneBitForBit) {
+    SKIP_UNLESS_PROCESSOR_HAS(GetParam());
     std::mt19937 rng(7);
     for (std::int32_t n = 1; n <= 66; ++n) {
         const std::vector<double> x = random_abscissae(rng, n);
         for (std::int32_t s : {1, 2, 3, 5, (n - 2) / 15 + 1}) {
             if (s < 1) continue;
             std::vector<double> gamma(static_cast<std::size_t>(n) + 2, 0.0);
-            barycentric_weights(x, n, s, gamma);
+            barycentric_weights(x, n, s, gamma, GetParam());
             for (std::int32_t i = 1; i <= n; ++i) {
                 ASSERT_EQ(bits(gamma[i]), bits(barycentric_weight(x, i, n, s))) << n << " " << s << " " << i;
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, BarycentricWeightOnEachUnit, testing::ValuesIn(ALL_VECTOR_UNITS),
+                         test::unit_test_name);
 
 TEST(BarycentricWeight, StrideOnlyReordersTheProduct) {
     std::mt19937 rng(11);
@@ -207,12 +218,32 @@ TEST(RemezExchange, FallingDeviationStopsAtOnceAndStillYieldsCoefficients) {
 namespace pmfir {
 namespace {
 
-// The errors computed two, four or eight at a time (eight in two AVX2
-// registers or in one AVX-512 register) are the same bits, so the exchange
-// ends in the same place with the same data either way (whatever points the
-// lookahead guessed: with eight in two registers, a climb guesses its
-// length).
-TEST(RemezExchange, TwoFourAndEightLanesGiveTheSameBits) {
+// The ways of computing the errors side by side beside the baseline's two
+// at a time.
+struct WideLanes {
+    const char* name;
+    VectorUnit unit;
+    std::int32_t avx2_lanes;
+};
+
+constexpr WideLanes WIDE_LANES[] = {
+    {"AVX2_four", VectorUnit::AVX2, 4},
+    {"AVX2_eight_in_two_registers", VectorUnit::AVX2, 8},
+    {"AVX512_eight_in_one_register", VectorUnit::AVX512, REFERENCE_CHOOSES_LANES},
+};
+
+void PrintTo(const WideLanes& lanes, std::ostream* out) { *out << lanes.name; }
+
+class ErrorLanes : public testing::TestWithParam<WideLanes> {};
+
+// The errors computed four or eight at a time (eight in two AVX2 registers
+// or in one AVX-512 register) are the same bits as two at a time, so the
+// exchange ends in the same place with the same data either way (whatever
+// points the lookahead guessed: with eight in two registers, a climb
+// guesses its length). A unit the processor lacks is skipped.
+TEST_P(ErrorLanes, TwoFourAndEightLanesGiveTheSameBits) {
+    const WideLanes wide_lanes = GetParam();
+    SKIP_UNLESS_PROCESSOR_HAS(wide_lanes.unit);
     const FilterSpec specs[] = {
         test::make_spec(LOWPASS, 1.0f, {0, 0.2f, 0.25f, 0.5f}, {1, 0}, {0.01f, 0.001f}),
         test::make_spec(BANDSTOP, 10.0f, {0, 1, 2, 3, 4, 5}, {1, 0, 1}, {0.01f, 0.001f, 0.01f}),
@@ -226,24 +257,24 @@ TEST(RemezExchange, TwoFourAndEightLanesGiveTheSameBits) {
             spec.length = n;
             normalise_edges(spec);
             const DenseGrid g = build_dense_grid(spec);
-            const ExchangeResult two = remez_exchange(g, {}, ErrorLanes::TWO);
-            for (const ErrorLanes lanes : {ErrorLanes::FOUR, ErrorLanes::EIGHT, ErrorLanes::EIGHT_ONE_REGISTER}) {
-                const ExchangeResult wide = remez_exchange(g, {}, lanes);
-                SCOPED_TRACE(testing::Message() << "type " << spec.type << " length " << n << " lanes "
-                                                << static_cast<int>(lanes));
-                EXPECT_EQ(two.stop, wide.stop);
-                EXPECT_EQ(two.iterations, wide.iterations);
-                EXPECT_EQ(bits(two.deviation), bits(wide.deviation));
-                EXPECT_EQ(two.ref.k, wide.ref.k);
-                for (std::size_t i = 0; i < two.ref.x.size(); ++i) {
-                    EXPECT_EQ(bits(two.ref.x[i]), bits(wide.ref.x[i]));
-                    EXPECT_EQ(bits(two.ref.gamma[i]), bits(wide.ref.gamma[i]));
-                    EXPECT_EQ(bits(two.ref.y[i]), bits(wide.ref.y[i]));
-                }
+            const ExchangeResult two = remez_exchange(g, {}, VectorUnit::BASELINE);
+            const ExchangeResult wide = remez_exchange(g, {}, wide_lanes.unit, wide_lanes.avx2_lanes);
+            SCOPED_TRACE(testing::Message() << "type " << spec.type << " length " << n);
+            EXPECT_EQ(two.stop, wide.stop);
+            EXPECT_EQ(two.iterations, wide.iterations);
+            EXPECT_EQ(bits(two.deviation), bits(wide.deviation));
+            EXPECT_EQ(two.ref.k, wide.ref.k);
+            for (std::size_t i = 0; i < two.ref.x.size(); ++i) {
+                EXPECT_EQ(bits(two.ref.x[i]), bits(wide.ref.x[i]));
+                EXPECT_EQ(bits(two.ref.gamma[i]), bits(wide.ref.gamma[i]));
+                EXPECT_EQ(bits(two.ref.y[i]), bits(wide.ref.y[i]));
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, ErrorLanes, testing::ValuesIn(WIDE_LANES),
+                         [](const testing::TestParamInfo<WideLanes>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pmfir

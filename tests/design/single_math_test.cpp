@@ -19,6 +19,7 @@
 
 #include "design/single_math.h"
 #include "support/seeded.h"
+#include "vector_units.h"
 
 namespace pmfir {
 namespace {
@@ -203,9 +204,13 @@ TEST(FastCosineAndSine, EqualTheDoubleFunctionRoundedOnce) {
     EXPECT_EQ(wrong, 0);
 }
 
-// Many at a time with every vector unit the processor has, each lane as one
-// at a time, for every count and alignment.
-TEST(FastCosineAndSine, ManyAtATimeEqualOneAtATime) {
+// Many at a time on each vector unit in turn (those the processor lacks
+// skipped), each lane as one at a time, for every count and alignment.
+class FastCosineAndSineOnEachUnit : public testing::TestWithParam<VectorUnit> {};
+
+TEST_P(FastCosineAndSineOnEachUnit, ManyAtATimeEqualOneAtATime) {
+    const VectorUnit unit = GetParam();
+    SKIP_UNLESS_PROCESSOR_HAS(unit);
     std::vector<float> x = uniform(10, -210.0f, 210.0f);
     x.resize(4096);
     const float specials[] = {0.0f, -0.0f, 1e-40f, 2000.0f, -1e30f, std::numeric_limits<float>::infinity(),
@@ -213,29 +218,30 @@ TEST(FastCosineAndSine, ManyAtATimeEqualOneAtATime) {
     for (std::size_t i = 0; i < sizeof specials / sizeof specials[0]; ++i) x[7 * i + 3] = specials[i];
     std::vector<float> cosines(x.size());
     std::vector<float> sines(x.size());
-    for (const VectorUnit unit : {VectorUnit::WIDEST, VectorUnit::AVX2, VectorUnit::SCALAR}) {
-        for (std::size_t offset : {0, 1, 3}) {
-            for (std::size_t count : {0, 1, 3, 4, 5, 8, 13, 1000, 4093}) {
-                SCOPED_TRACE(testing::Message() << "unit " << static_cast<int>(unit) << " count " << count);
-                single_cos_many(x.data() + offset, cosines.data(), count, unit);
-                single_sin_many(x.data() + offset, sines.data(), count, unit);
-                for (std::size_t i = 0; i < count; ++i) {
-                    ASSERT_TRUE(same(cosines[i], single_cos(x[offset + i]))) << x[offset + i];
-                    ASSERT_TRUE(same(sines[i], single_sin(x[offset + i]))) << x[offset + i];
-                }
-                // The same from double arguments, as the grid's factors take them.
-                std::vector<double> a(x.begin() + static_cast<std::ptrdiff_t>(offset), x.end());
-                for (double& v : a) v *= 1.0 + 0x1p-30;
-                rounded_cos_many(a.data(), cosines.data(), count, unit);
-                rounded_sin_many(a.data(), sines.data(), count, unit);
-                for (std::size_t i = 0; i < count; ++i) {
-                    ASSERT_TRUE(same(cosines[i], rounded_cos(a[i]))) << a[i];
-                    ASSERT_TRUE(same(sines[i], rounded_sin(a[i]))) << a[i];
-                }
+    for (std::size_t offset : {0, 1, 3}) {
+        for (std::size_t count : {0, 1, 3, 4, 5, 8, 13, 1000, 4093}) {
+            SCOPED_TRACE(testing::Message() << "count " << count);
+            single_cos_many(x.data() + offset, cosines.data(), count, unit);
+            single_sin_many(x.data() + offset, sines.data(), count, unit);
+            for (std::size_t i = 0; i < count; ++i) {
+                ASSERT_TRUE(same(cosines[i], single_cos(x[offset + i]))) << x[offset + i];
+                ASSERT_TRUE(same(sines[i], single_sin(x[offset + i]))) << x[offset + i];
+            }
+            // The same from double arguments, as the grid's factors take them.
+            std::vector<double> a(x.begin() + static_cast<std::ptrdiff_t>(offset), x.end());
+            for (double& v : a) v *= 1.0 + 0x1p-30;
+            rounded_cos_many(a.data(), cosines.data(), count, unit);
+            rounded_sin_many(a.data(), sines.data(), count, unit);
+            for (std::size_t i = 0; i < count; ++i) {
+                ASSERT_TRUE(same(cosines[i], rounded_cos(a[i]))) << a[i];
+                ASSERT_TRUE(same(sines[i], rounded_sin(a[i]))) << a[i];
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, FastCosineAndSineOnEachUnit, testing::ValuesIn(ALL_VECTOR_UNITS),
+                         test::unit_test_name);
 
 }  // namespace
 }  // namespace pmfir
