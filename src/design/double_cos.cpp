@@ -385,21 +385,25 @@ namespace avx2 {
 using namespace avx2_lanes;
 
 // The four lanes' entries, one register each, turned into one register per
-// field.
+// field: pairs of fields of two lanes, then the fields of all four.
 PMFIR_AVX2 __attribute__((always_inline)) inline void table_entries(const std::int32_t* j, Doubles& cos_hi,
                                                                     Doubles& cos_lo, Doubles& s1, Doubles& s2) {
-    const __m256d e0 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[0])].cos_hi);
-    const __m256d e1 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[1])].cos_hi);
-    const __m256d e2 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[2])].cos_hi);
-    const __m256d e3 = _mm256_loadu_pd(&SPLIT_TABLE[static_cast<std::size_t>(j[3])].cos_hi);
-    const __m256d low01 = _mm256_unpacklo_pd(e0, e1);   // cos_hi0 cos_hi1 s1_0 s1_1
-    const __m256d high01 = _mm256_unpackhi_pd(e0, e1);  // cos_lo0 cos_lo1 s2_0 s2_1
-    const __m256d low23 = _mm256_unpacklo_pd(e2, e3);
-    const __m256d high23 = _mm256_unpackhi_pd(e2, e3);
-    cos_hi = (Doubles)_mm256_permute2f128_pd(low01, low23, 0x20);
-    s1 = (Doubles)_mm256_permute2f128_pd(low01, low23, 0x31);
-    cos_lo = (Doubles)_mm256_permute2f128_pd(high01, high23, 0x20);
-    s2 = (Doubles)_mm256_permute2f128_pd(high01, high23, 0x31);
+    Doubles e0;
+    Doubles e1;
+    Doubles e2;
+    Doubles e3;
+    std::memcpy(&e0, &SPLIT_TABLE[static_cast<std::size_t>(j[0])], sizeof e0);
+    std::memcpy(&e1, &SPLIT_TABLE[static_cast<std::size_t>(j[1])], sizeof e1);
+    std::memcpy(&e2, &SPLIT_TABLE[static_cast<std::size_t>(j[2])], sizeof e2);
+    std::memcpy(&e3, &SPLIT_TABLE[static_cast<std::size_t>(j[3])], sizeof e3);
+    const Doubles low01 = __builtin_shufflevector(e0, e1, 0, 4, 2, 6);   // cos_hi0 cos_hi1 s1_0 s1_1
+    const Doubles high01 = __builtin_shufflevector(e0, e1, 1, 5, 3, 7);  // cos_lo0 cos_lo1 s2_0 s2_1
+    const Doubles low23 = __builtin_shufflevector(e2, e3, 0, 4, 2, 6);
+    const Doubles high23 = __builtin_shufflevector(e2, e3, 1, 5, 3, 7);
+    cos_hi = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+    s1 = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+    cos_lo = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+    s2 = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
 }
 
 #define LANES_TARGET PMFIR_AVX2

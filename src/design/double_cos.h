@@ -24,8 +24,8 @@ constexpr double FAST_COS_LIMIT = 1024.0;
 double double_cos(double a);
 
 // double_cos(a(i)) for i = 0..count-1, into out (which may be a itself):
-// four or eight at a time where the processor has AVX2 or AVX-512 (and unit
-// allows it).
+// four or eight at a time on usable_unit(unit) where that is AVX2 or
+// AVX-512.
 void double_cos_many(const double* a, double* out, std::size_t count, VectorUnit unit = processor_unit());
 
 // The correctly rounded cos(a) into value where the fast evaluation (as one

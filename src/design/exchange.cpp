@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "design/lanes.h"
 #include "design/weighted_error.h"
@@ -25,124 +26,46 @@ float lagrange_interpolate(const ReferenceSet& ref, double xi, std::int32_t n) {
     return static_cast<float>(quotient);
 }
 
-// All barycentric weights of points 1..n, eight at a time: each weight's
-// product is formed in exactly the order barycentric_weight uses, the eight
-// products merely run side by side (in four register pairs, written out so
-// that they stay in registers).
-#if defined(PMFIR_X86_VECTOR_UNITS)
 namespace {
 
-// Sixteen barycentric weights from i0 on, in four AVX2 registers, each
-// product formed in the order barycentric_weight uses (separate products, no
-// fused multiply-add).
-PMFIR_AVX2 void barycentric_weights_sixteen(const std::vector<double>& x, std::int32_t n, std::int32_t s,
-                                            std::int32_t i0, std::vector<double>& gamma) {
-    constexpr std::int32_t LANES = 16;
-    __m256d q[4];
-    __m256d d[4];
-    __m256d index[4];
-    for (std::int32_t r = 0; r < 4; ++r) {
-        q[r] = _mm256_loadu_pd(&x[static_cast<std::size_t>(i0 + 4 * r)]);
-        d[r] = _mm256_set1_pd(1.0);
-        const double first = static_cast<double>(i0 + 4 * r);
-        index[r] = _mm256_set_pd(first + 3.0, first + 2.0, first + 1.0, first);
-    }
-    const __m256d two = _mm256_set1_pd(2.0);
-    for (std::int32_t m = 1; m <= s; ++m) {
-        for (std::int32_t l = m; l <= n; l += s) {
-            const __m256d xl = _mm256_set1_pd(x[static_cast<std::size_t>(l)]);
-            __m256d e[4];
-            for (std::int32_t r = 0; r < 4; ++r) {
-                e[r] = _mm256_mul_pd(_mm256_mul_pd(two, d[r]), _mm256_sub_pd(q[r], xl));
-            }
-            if (l >= i0 && l < i0 + LANES) {
-                // The lane whose own point l is keeps its product.
-                const __m256d own = _mm256_set1_pd(static_cast<double>(l));
-                for (std::int32_t r = 0; r < 4; ++r) {
-                    d[r] = _mm256_blendv_pd(e[r], d[r], _mm256_cmp_pd(index[r], own, _CMP_EQ_OQ));
-                }
-            } else {
-                for (std::int32_t r = 0; r < 4; ++r) d[r] = e[r];
-            }
-        }
-    }
-    const __m256d one = _mm256_set1_pd(1.0);
-    for (std::int32_t r = 0; r < 4; ++r) {
-        double g[4];
-        _mm256_storeu_pd(g, _mm256_div_pd(one, d[r]));
-        for (std::int32_t v = 0; v < 4; ++v) gamma[static_cast<std::size_t>(i0 + 4 * r + v)] = static_cast<float>(g[v]);
-    }
-}
-
-}  // namespace
+#if defined(PMFIR_VECTOR_TYPES)
+// Two lanes in the baseline register, eight weights a block.
+namespace baseline {
+using namespace baseline_lanes;
+#define LANES_TARGET
+#include "design/exchange_lanes.inc"
+#undef LANES_TARGET
+}  // namespace baseline
 #endif
 
+#if defined(PMFIR_X86_VECTOR_UNITS)
+// Four lanes in an AVX2 register, sixteen weights a block.
+namespace avx2 {
+using namespace avx2_lanes;
+#define LANES_TARGET PMFIR_AVX2
+#include "design/exchange_lanes.inc"
+#undef LANES_TARGET
+}  // namespace avx2
+#endif
+
+}  // namespace
+
+// Blocks of weights side by side, then the rest one by one: the same
+// products in the same order.
 void barycentric_weights(const std::vector<double>& x, std::int32_t n, std::int32_t s,
                          std::vector<double>& gamma, VectorUnit unit) {
     std::int32_t i0 = 1;
 #if defined(PMFIR_X86_VECTOR_UNITS)
     if (usable_unit(unit) >= VectorUnit::AVX2) {
-        for (; i0 + 15 <= n; i0 += 16) barycentric_weights_sixteen(x, n, s, i0, gamma);
+        constexpr std::int32_t BLOCK = avx2::WEIGHT_REGISTERS * avx2::W;
+        for (; i0 + BLOCK - 1 <= n; i0 += BLOCK) avx2::weights_block(x, n, s, i0, gamma);
     }
+#else
+    (void)unit;
 #endif
 #if defined(PMFIR_VECTOR_TYPES)
-    using Pair = baseline_lanes::Doubles;
-    using PairMask = baseline_lanes::Integers;
-    constexpr std::int32_t LANES = 8;
-    for (; i0 + LANES - 1 <= n; i0 += LANES) {
-        const Pair q0 = {x[i0], x[i0 + 1]};
-        const Pair q1 = {x[i0 + 2], x[i0 + 3]};
-        const Pair q2 = {x[i0 + 4], x[i0 + 5]};
-        const Pair q3 = {x[i0 + 6], x[i0 + 7]};
-        const PairMask n0 = {i0, i0 + 1};
-        const PairMask n1 = {i0 + 2, i0 + 3};
-        const PairMask n2 = {i0 + 4, i0 + 5};
-        const PairMask n3 = {i0 + 6, i0 + 7};
-        Pair d0 = {1.0, 1.0};
-        Pair d1 = d0;
-        Pair d2 = d0;
-        Pair d3 = d0;
-        // The lane whose own point l is keeps its product.
-        auto skip_own = [](Pair d, Pair next, PairMask index, std::int32_t l) {
-            const PairMask keep = index == static_cast<long long>(l);
-            return (Pair)((keep & (PairMask)d) | (~keep & (PairMask)next));
-        };
-        for (std::int32_t m = 1; m <= s; ++m) {
-            for (std::int32_t l = m; l <= n; l += s) {
-                const double xl = x[l];
-                const Pair e0 = 2.0 * d0 * (q0 - xl);
-                const Pair e1 = 2.0 * d1 * (q1 - xl);
-                const Pair e2 = 2.0 * d2 * (q2 - xl);
-                const Pair e3 = 2.0 * d3 * (q3 - xl);
-                if (l >= i0 && l < i0 + LANES) {
-                    d0 = skip_own(d0, e0, n0, l);
-                    d1 = skip_own(d1, e1, n1, l);
-                    d2 = skip_own(d2, e2, n2, l);
-                    d3 = skip_own(d3, e3, n3, l);
-                } else {
-                    d0 = e0;
-                    d1 = e1;
-                    d2 = e2;
-                    d3 = e3;
-                }
-            }
-        }
-        const Pair one = {1.0, 1.0};
-        const Pair g0 = one / d0;
-        const Pair g1 = one / d1;
-        const Pair g2 = one / d2;
-        const Pair g3 = one / d3;
-        // Each weight rounded to single as a vector conversion: written as a
-        // scalar cast of each lane, GCC 12's block vectorizer at -O3 drops
-        // the rounding of some lanes.
-        using SinglePair = baseline_lanes::Singles;
-        const Pair g[4] = {g0, g1, g2, g3};
-        for (std::int32_t p = 0; p < 4; ++p) {
-            const Pair rounded = __builtin_convertvector(__builtin_convertvector(g[p], SinglePair), Pair);
-            gamma[i0 + 2 * p] = rounded[0];
-            gamma[i0 + 2 * p + 1] = rounded[1];
-        }
-    }
+    constexpr std::int32_t BLOCK = baseline::WEIGHT_REGISTERS * baseline::W;
+    for (; i0 + BLOCK - 1 <= n; i0 += BLOCK) baseline::weights_block(x, n, s, i0, gamma);
 #endif
     for (; i0 <= n; ++i0) gamma[i0] = barycentric_weight(x, i0, n, s);
 }

@@ -31,7 +31,7 @@ inline float single_atan(float x) { return static_cast<float>(std::atan(static_c
 inline float single_log10(float x) { return static_cast<float>(std::log10(static_cast<double>(x))); }
 
 // single_cos or single_sin of x(0..count-1) into out, several at a time
-// (four or eight where the processor has AVX2 or AVX-512 and unit allows).
+// (four or eight on usable_unit(unit) where that is AVX2 or AVX-512).
 void single_cos_many(const float* x, float* out, std::size_t count, VectorUnit unit = processor_unit());
 void single_sin_many(const float* x, float* out, std::size_t count, VectorUnit unit = processor_unit());
 
