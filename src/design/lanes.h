@@ -8,8 +8,8 @@
 //  - Its vector code is written on these types (no intrinsics outside this
 //    header), in a namespace per unit that takes the unit's names with
 //    `using namespace avx2_lanes;` (or avx512_lanes, baseline_lanes): W (the
-//    lanes), Doubles, Integers (64-bit), Indices (32-bit), Singles, and for
-//    the wider units ALL_LANES, lane_mask and magnitude_of.
+//    lanes), Doubles, Integers (64-bit), Singles, and for the wider units
+//    Indices (32-bit), ALL_LANES, lane_mask and magnitude_of.
 //  - A function on a wider unit carries the unit's attribute, PMFIR_AVX2 or
 //    PMFIR_AVX512 (the only spellings of the target), and sits under
 //    #if defined(PMFIR_X86_VECTOR_UNITS).

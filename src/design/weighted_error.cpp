@@ -69,12 +69,15 @@ void interpolate_two(const ReferenceSet& ref, std::int32_t n, const double* absc
 
 }  // namespace
 
-void interpolate_many(const ReferenceSet& ref, std::int32_t n, const double* xi, double* out, std::size_t count) {
+void interpolate_many(const ReferenceSet& ref, std::int32_t n, const double* xi, double* out, std::size_t count,
+                      VectorUnit unit) {
     std::size_t p = 0;
 #if defined(PMFIR_X86_VECTOR_UNITS)
-    if (processor_has(VectorUnit::AVX2)) {
+    if (usable_unit(unit) >= VectorUnit::AVX2) {
         for (; p + 4 <= count; p += 4) avx2::interpolate_lanes(ref, n, xi + p, out + p);
     }
+#else
+    (void)unit;
 #endif
 #if defined(PMFIR_VECTOR_TYPES)
     for (; p + 2 <= count; p += 2) baseline::interpolate_lanes(ref, n, xi + p, out + p);

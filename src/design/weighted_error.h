@@ -16,6 +16,7 @@
 
 #include "design/exchange.h"
 #include "design/grid.h"
+#include "design/vector_unit.h"
 
 namespace pmfir {
 
@@ -70,7 +71,8 @@ constexpr std::int32_t EIGHT_LANE_REFERENCE = 40;
 
 // The barycentric quotient of ref's points 1..n (numerator over denominator,
 // before lagrange_interpolate rounds it to single) at xi(0..count-1), several
-// at a time.
-void interpolate_many(const ReferenceSet& ref, std::int32_t n, const double* xi, double* out, std::size_t count);
+// at a time (four with AVX2, two on the baseline) on usable_unit(unit).
+void interpolate_many(const ReferenceSet& ref, std::int32_t n, const double* xi, double* out, std::size_t count,
+                      VectorUnit unit = processor_unit());
 
 }  // namespace pmfir
