@@ -18,7 +18,7 @@ void BM_Reference(benchmark::State& state, FilterSpec spec) {
     double pi = 0.0;
     for (auto _ : state) {
         FilterSpec s = spec;
-        design_filter_khz(s, result, pi);
+        take_design(design_filter(s), s, result, pi);
         benchmark::DoNotOptimize(result.coefficients.data());
     }
 }
@@ -29,7 +29,7 @@ void BM_DesignAndReport(benchmark::State& state, FilterSpec spec) {
     double pi = 0.0;
     for (auto _ : state) {
         FilterSpec s = spec;
-        design_filter_khz(s, result, pi);
+        take_design(design_filter(s), s, result, pi);
         evaluate_response_table(s, result, pi);
         measure_band_deviation(s, result, pi);
         benchmark::DoNotOptimize(result.band_deviation.data());
@@ -44,7 +44,7 @@ void BM_Sweep(benchmark::State& state) {
             for (std::int32_t n = LENGTH_MIN; n <= LENGTH_MAX; ++n) {
                 FilterSpec s = spec;
                 s.length = n;
-                design_filter_khz(s, result, pi);
+                take_design(design_filter(s), s, result, pi);
                 benchmark::DoNotOptimize(result.coefficients.data());
             }
         }

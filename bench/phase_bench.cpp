@@ -37,7 +37,7 @@ Phases phases_of(const FilterSpec& spec) {
     p.grid = build_dense_grid(p.normalised);
     p.exchange = remez_exchange(p.grid);
     FilterSpec s = p.khz;
-    design_filter_khz(s, p.result, p.pi);
+    take_design(design_filter(s), s, p.result, p.pi);
     return p;
 }
 

@@ -2,6 +2,8 @@
 # Fails when an #include in src/ reaches up a floor. The floors, from the
 # ground up:
 #   design, platform          the engine and the platform layer (independent)
+#   checks                    the specification checks, on design
+#                             (design and checks: the library floor)
 #   console                   on platform
 #   session                   the run's records, on console and design
 #   report, files, plot, entry  the subsystems, on session
@@ -12,14 +14,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 declare -A allowed=(
     [design]="design"
+    [checks]="checks design"
     [platform]="platform"
     [console]="console platform"
     [session]="session console design platform"
     [report]="report session console design platform"
     [files]="files session console design platform"
     [plot]="plot report session console design platform"
-    [entry]="entry report session console design platform"
-    [app]="app entry report files plot session console design platform"
+    [entry]="entry report session console checks design platform"
+    [app]="app entry report files plot session console checks design platform"
 )
 status=0
 for floor in "${!allowed[@]}"; do

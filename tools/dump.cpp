@@ -246,11 +246,12 @@ void dump_phases(const FilterSpec& entered, Line& line) {
 // The whole design as the program runs it, with its report evaluation; every
 // third design is also quantized and evaluated again.
 void dump_design(const FilterSpec& entered, std::int32_t index, Line& line, Tally& tally) {
+    const Design design = design_filter(entered);
     FilterSpec spec = entered;
-    DesignResult result;
-    double pi = STARTUP_PI;
-    DesignDiagnostics diag;
-    design_filter_khz(spec, result, pi, diag);
+    spec.edges = design.edges;
+    DesignResult result = design.result;
+    const double pi = design.pi;
+    const DesignDiagnostics& diag = design.diagnostics;
     tally.count(std::string("stop ") + stop_name(diag.stop));
     tally.count(std::string("mapping ") + (diag.mapping ? "on" : "off"));
     tally.count(std::string("finite ") + (diag.finite ? "yes" : "no"));

@@ -9,7 +9,7 @@
 #include "console/number.h"
 #include "files/package_link.h"
 #include "platform/files.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 #include "session/session.h"
 
 namespace {

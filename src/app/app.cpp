@@ -8,7 +8,7 @@
 #include "console/fields.h"
 #include "files/coefficient_file.h"
 #include "files/package_link.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 #include "plot/plot_menu.h"
 #include "entry/final_check.h"
 #include "entry/length.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 
 namespace pmfir {
 

@@ -1,8 +1,11 @@
 #include "app/quantize_dialogue.h"
 
+#include <string>
+
+#include "checks/spec_checks.h"
 #include "console/console.h"
 #include "design/quantize.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 
 namespace pmfir {
 
@@ -16,8 +19,9 @@ Stage request_quantization(Session& session) {
         // The prompt of one blank: the answer follows the text after a blank.
         bits = to_int32(read_real(c, " \\", "quantize.bits"));
         if (c.end_of_input) return Stage::Exit;
-        if (bits >= QUANTIZATION_BITS_MIN && bits <= QUANTIZATION_BITS_MAX) break;
-        write_record(c, " NUMBER OUT OF RANGE, RE-ENTER");
+        const Problem problem = check_quantization_bits(bits);
+        if (!problem) break;
+        write_record(c, " " + std::string(problem->message));
     }
     set_screen_mode(c, TEXT_SCREEN);
     show_working(c);

@@ -9,13 +9,22 @@
 
 namespace pmfir {
 
-void design_filter(FilterSpec& spec, DesignResult& result, double& pi, DesignDiagnostics& diagnostics) {
-    const DenseGrid grid = build_dense_grid(spec);
-    pi = grid.pi;
+Design design_filter(const FilterSpec& spec) {
+    Design design;
+    DesignResult& result = design.result;
+    DesignDiagnostics& diagnostics = design.diagnostics;
+
+    // The engine works on edges as fractions of the sampling frequency.
+    FilterSpec normal = spec;
+    normalise_edges(normal);
+    const DenseGrid grid = build_dense_grid(normal);
+    design.pi = grid.pi;
 
     const ExchangeResult exchange = remez_exchange(grid);
-    diagnostics.mapping = recover_impulse_response(grid, exchange, spec, result);
-    edges_to_khz(spec);
+    diagnostics.mapping = recover_impulse_response(grid, exchange, normal, result);
+    FilterSpec back = normal;
+    edges_to_khz(back);
+    design.edges = back.edges;
 
     const std::int32_t n = design_length(spec);
     result.antisymmetric = grid.antisymmetric;
@@ -35,21 +44,24 @@ void design_filter(FilterSpec& spec, DesignResult& result, double& pi, DesignDia
     diagnostics.npoints = grid.npoints;
     diagnostics.symmetry_case = grid.symmetry_case;
     diagnostics.finite = finite;
+    return design;
 }
 
-void design_filter(FilterSpec& spec, DesignResult& result, double& pi) {
-    DesignDiagnostics diagnostics;
-    design_filter(spec, result, pi, diagnostics);
-}
-
-void design_filter_khz(FilterSpec& spec, DesignResult& result, double& pi, DesignDiagnostics& diagnostics) {
-    normalise_edges(spec);
-    design_filter(spec, result, pi, diagnostics);
-}
-
-void design_filter_khz(FilterSpec& spec, DesignResult& result, double& pi) {
-    DesignDiagnostics diagnostics;
-    design_filter_khz(spec, result, pi, diagnostics);
+void take_design(const Design& design, FilterSpec& spec, DesignResult& result, double& pi) {
+    const DesignResult& d = design.result;
+    spec.edges = design.edges;
+    result.coefficients = d.coefficients;
+    result.unquantized_coefficients = d.unquantized_coefficients;
+    result.half_length = d.half_length;
+    result.antisymmetric = d.antisymmetric;
+    result.odd_length = d.odd_length;
+    result.function_count = d.function_count;
+    result.extremal_count = d.extremal_count;
+    result.deviation = d.deviation;
+    result.warning = d.warning;
+    result.is_quantized = d.is_quantized;
+    result.quantization_bits = d.quantization_bits;
+    pi = design.pi;
 }
 
 }  // namespace pmfir

@@ -1,23 +1,27 @@
 #include "entry/checked_reads.h"
 
-#include "design/records.h"
 #include "entry/layout.h"
 
 namespace pmfir {
 
-float read_edge(Console& console, std::string_view prompt, std::string_view memory_key, float lower, float upper) {
+float read_edge(Console& console, std::string_view prompt, std::string_view memory_key, const EdgeBounds& bounds,
+                std::int32_t edge) {
     for (;;) {
         const float value = read_real(console, prompt, memory_key);
-        if (console.end_of_input || (lower < value && value < upper)) return value;
-        write_line(console, MESSAGE_INCONSISTENT_FREQUENCY);
+        if (console.end_of_input) return value;
+        const Problem problem = check_edge(value, bounds, edge);
+        if (!problem) return value;
+        write_line(console, problem->message);
     }
 }
 
-float read_ripple(Console& console, std::string_view prompt, std::string_view memory_key) {
+float read_ripple(Console& console, std::string_view prompt, std::string_view memory_key, std::int32_t band) {
     for (;;) {
         const float value = read_real(console, prompt, memory_key);
-        if (console.end_of_input || (0.0f < value && value < RIPPLE_LIMIT)) return value;
-        write_line(console, MESSAGE_UNREASONABLE_RIPPLE);
+        if (console.end_of_input) return value;
+        const Problem problem = check_ripple(value, band);
+        if (!problem) return value;
+        write_line(console, problem->message);
     }
 }
 

@@ -4,16 +4,20 @@
 
 #include <string_view>
 
+#include "checks/spec_checks.h"
 #include "console/console.h"
 
 namespace pmfir {
 
-// read_real until lower < value < upper; each rejection shows the
-// inconsistent-frequency line and asks again. Stops at end of input.
-float read_edge(Console& console, std::string_view prompt, std::string_view memory_key, float lower, float upper);
+// read_real until check_edge accepts the value as edge `edge` within
+// `bounds`; each rejection shows the check's line and asks again. Stops at
+// end of input.
+float read_edge(Console& console, std::string_view prompt, std::string_view memory_key, const EdgeBounds& bounds,
+                std::int32_t edge);
 
-// read_real until 0 < value < RIPPLE_LIMIT; each rejection shows the
-// unreasonable-ripple line and asks again. Stops at end of input.
-float read_ripple(Console& console, std::string_view prompt, std::string_view memory_key);
+// read_real until check_ripple accepts the value as the ripple of `band`;
+// each rejection shows the check's line and asks again. Stops at end of
+// input.
+float read_ripple(Console& console, std::string_view prompt, std::string_view memory_key, std::int32_t band);
 
 }  // namespace pmfir

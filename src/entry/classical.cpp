@@ -1,7 +1,6 @@
 #include "entry/classical.h"
 
 #include <array>
-#include <cmath>
 #include <span>
 #include <string_view>
 
@@ -16,12 +15,6 @@ struct Question {
     std::string_view prompt;
     std::string_view memory_key;
 };
-
-// The value `steps` single-precision numbers below x.
-float step_below(float x, int steps) {
-    for (int k = 0; k < steps; ++k) x = std::nextafter(x, 0.0f);
-    return x;
-}
 
 struct RippleQuestion {
     Question question;
@@ -40,15 +33,13 @@ Stage enter_classical(Session& session, std::span<const Question> edge_questions
     for (const Question& q : edge_questions) {
         // Each edge leaves room below the Nyquist frequency for the edges
         // still to come, so that every later question has an answer.
-        const auto still_to_come = static_cast<int>(edge_questions.size()) - (i - 1);
-        const float upper = step_below(spec.nyquist_khz, still_to_come);
-        spec.edges[i] = read_edge(c, q.prompt, q.memory_key, spec.edges[i - 1], upper);
+        spec.edges[i] = read_edge(c, q.prompt, q.memory_key, edge_bounds(spec, i), i);
         if (c.end_of_input) return Stage::Exit;
         ++i;
     }
     show_ripple_separator(c);
     for (const RippleQuestion& r : ripple_questions) {
-        spec.ripples[r.band] = read_ripple(c, r.question.prompt, r.question.memory_key);
+        spec.ripples[r.band] = read_ripple(c, r.question.prompt, r.question.memory_key, r.band);
         if (c.end_of_input) return Stage::Exit;
     }
     return Stage::FinalCheck;

@@ -4,15 +4,10 @@
 
 #include <string_view>
 
+#include "checks/spec_checks.h"
 #include "console/console.h"
 
 namespace pmfir {
-
-inline constexpr std::string_view MESSAGE_INVALID_INPUT = "INVALID INPUT: RE-ENTER";
-inline constexpr std::string_view MESSAGE_INCONSISTENT_FREQUENCY =
-    "INCONSISTENT FREQUENCY SPECIFICATION, PLEASE RE-ENTER";
-inline constexpr std::string_view MESSAGE_UNREASONABLE_RIPPLE =
-    "THIS IS A UNREASONABLE RIPPLE VALUE, PLEASE RE-ENTER";
 
 // The prompt that shows nothing and leaves the line open, so that the next
 // prompt on the line is preceded by one more blank.

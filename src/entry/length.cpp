@@ -5,9 +5,7 @@
 #include <string>
 
 #include "design/design.h"
-#include "design/edges.h"
-#include "design/single_math.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 #include "report/band_table.h"
 #include "console/fields.h"
 #include "entry/layout.h"
@@ -15,86 +13,6 @@
 namespace pmfir {
 
 namespace {
-
-// The estimate's constants, all single precision.
-constexpr float ATTENUATION_SCALE = 20.0f;
-constexpr float ATTENUATION_OFFSET = 13.0f;
-constexpr float WIDTH_SCALE = 14.36f;
-constexpr float LENGTH_OFFSET = 3.5f;
-constexpr float TWO = 2.0f;
-constexpr float FULL_BAND_SCALE = 0.187f;
-
-// Raises an even length by 1.
-std::int32_t make_odd(std::int32_t length) {
-    return length % 2 == 0 ? saturate(std::int64_t{length} + 1) : length;
-}
-
-LengthEstimate estimate_piecewise_constant(const FilterSpec& spec) {
-    const std::int32_t bands = std::clamp<std::int32_t>(spec.band_count, 1, MAX_BANDS);
-    float width = spec.nyquist_khz;
-    float log_sum = single_log10(spec.ripples[bands]);
-    float largest_gain = spec.values[bands];
-    for (std::int32_t b = 1; b <= bands - 1; ++b) {
-        log_sum = log_sum + single_log10(spec.ripples[b]);
-        if (spec.values[b] > largest_gain) largest_gain = spec.values[b];
-        const float gap = spec.edges[2 * b + 1] - spec.edges[2 * b];
-        if (gap < width) width = gap;
-    }
-    const float count = static_cast<float>(bands);
-    // -20 log10 of the geometric mean ripple relative to the largest gain.
-    const float attenuation = -ATTENUATION_SCALE * (log_sum - count * single_log10(largest_gain)) / count;
-    width = width / spec.sampling_khz;
-
-    std::int32_t length = to_int32(
-        quotient(double{attenuation} - double{ATTENUATION_OFFSET}, double{WIDTH_SCALE} * double{width}) +
-        double{LENGTH_OFFSET});
-    if (length <= 0) length = 1;
-    // An even length leaves a zero at half the sampling frequency: allowed
-    // only when the last band is a stopband that reaches it.
-    const bool stop_at_nyquist = spec.values[bands] == 0.0f && spec.edges[2 * bands] == spec.nyquist_khz;
-    if (!stop_at_nyquist) length = make_odd(length);
-    return {std::max(length, LENGTH_MIN), false};
-}
-
-LengthEstimate estimate_differentiator(const FilterSpec& spec) {
-    const float width = TWO * (spec.nyquist_khz - spec.edges[2]);
-    if (width == 0.0f) {
-        // The band reaches the Nyquist frequency: an even length.
-        std::int32_t length =
-            to_int32(quotient(double{FULL_BAND_SCALE}, double{spec.ripples[1]}) + double{TWO});
-        if (length % 2 != 0) length = saturate(std::int64_t{length} + 1);
-        length = std::max(length, 4);
-        return {std::max(length, LENGTH_MIN), false};
-    }
-    const float log_ripple = single_log10(spec.ripples[1] / TWO);
-    std::int32_t length = to_int32(
-        quotient((-double{ATTENUATION_SCALE} * double{log_ripple} - double{ATTENUATION_OFFSET}) *
-                     double{spec.sampling_khz},
-                 double{WIDTH_SCALE} * double{width}) +
-        double{LENGTH_OFFSET});
-    // Odd by the remainder's rule (it takes the sign of the length), and not
-    // raised to the least length: the estimate is shown as it comes.
-    length = saturate(std::int64_t{length} - length % 2 + 1);
-    return {length, true};
-}
-
-LengthEstimate estimate_hilbert(const FilterSpec& spec) {
-    const float log_ripple = single_log10(spec.ripples[1] / TWO);
-    const bool to_nyquist = spec.edges[2] == spec.nyquist_khz;
-    float width = spec.edges[1];
-    if (!to_nyquist) {
-        const float gap = spec.nyquist_khz - spec.edges[2];
-        if (gap < width) width = gap;
-    }
-    width = TWO * width;
-    std::int32_t length = to_int32(
-        quotient((-double{ATTENUATION_SCALE} * double{log_ripple} - double{ATTENUATION_OFFSET}) *
-                     double{spec.sampling_khz},
-                 double{WIDTH_SCALE} * double{width}) +
-        double{LENGTH_OFFSET});
-    if (to_nyquist) length = saturate(std::int64_t{length} + length % 2);
-    return {std::max(length, LENGTH_MIN), false};
-}
 
 constexpr const char* ODD_LENGTH_NOTE = "NOTE:FILTER LENGTH SHOULD BE ODD TO AVOID A ZERO AT HALF THE SAMPLING FREQUENCY";
 constexpr const char* EVEN_LENGTH_NOTE = "     *NOTE: FILTER LENGTH MUST BE EVEN     ";
@@ -138,14 +56,6 @@ void show_desired_filter(Session& session) {
 
 }  // namespace
 
-LengthEstimate compute_length_estimate(const FilterSpec& spec) {
-    switch (spec.response_kind) {
-    case RESPONSE_DIFFERENTIATOR: return estimate_differentiator(spec);
-    case RESPONSE_HILBERT: return estimate_hilbert(spec);
-    default: return estimate_piecewise_constant(spec);
-    }
-}
-
 Stage estimate_length(Session& session) {
     const LengthEstimate estimate = compute_length_estimate(session.spec);
     session.spec.estimated_length = estimate.length;
@@ -167,7 +77,7 @@ Stage enter_length(Session& session, LengthMode mode) {
     for (;;) {
         spec.length = to_int32(read_real(c, "LENGTH OF FILTER (2< LENGTH <131) = \\", "length.filter_length"));
         if (c.end_of_input) return Stage::Exit;
-        if (spec.length >= LENGTH_MIN && spec.length <= LENGTH_MAX) break;
+        if (!check_length(spec.length)) break;
         show_invalid_input(c);
     }
 
@@ -179,7 +89,6 @@ Stage enter_length(Session& session, LengthMode mode) {
         if (answer == 'Y') return Stage::MainMenu;
     }
 
-    normalise_edges(spec);
     const char answer = ask_yes_no(c, "DO YOU WANT TO QUANTIZE COEFFICIENTS? (Y OR N)");
     if (c.end_of_input) return Stage::Exit;
     write_empty_line(c);
@@ -190,7 +99,7 @@ Stage enter_length(Session& session, LengthMode mode) {
 }
 
 Stage run_design(Session& session) {
-    design_filter(session.spec, session.result, session.pi);
+    take_design(design_filter(session.spec), session.spec, session.result, session.pi);
     // The quantization dialogue comes first when it was asked for.
     if (session.spec.quantize_requested) return Stage::Quantize;
     // Then the response table, the band measurement and the report.

@@ -5,22 +5,11 @@
 
 #include <cstdint>
 
+#include "design/length_estimate.h"
 #include "session/session.h"
 #include "session/stage.h"
 
 namespace pmfir {
-
-struct LengthEstimate {
-    std::int32_t length = 0;
-    // Shown as the "(ODD)" estimate: a differentiator whose band stops short
-    // of the Nyquist frequency.
-    bool odd_form = false;
-};
-
-// The empirical length estimate of a specification in kilohertz (ripples
-// positive, edges increasing). Single precision where the values are kept,
-// the final expression in double, truncated with saturation.
-LengthEstimate compute_length_estimate(const FilterSpec& spec);
 
 // Shows the estimate (and keeps it in spec.estimated_length); leads to the
 // length entry.
@@ -32,14 +21,14 @@ enum class LengthMode {
 };
 
 // The length note of the current record and the length prompt; then, on the
-// first pass, the summary and the change-specs question; then the edges are
-// normalised, the quantize question is asked and the working label shown.
+// first pass, the summary and the change-specs question; then the quantize
+// question is asked and the working label shown.
 // Leads to the design, or to the main menu when the user wants to change
 // the specification.
 Stage enter_length(Session& session, LengthMode mode);
 
-// Runs the design engine on the normalised specification (it returns the
-// edges to kilohertz).
+// Runs the design engine and keeps its design (take_design): the edges as
+// designed, the result, pi.
 Stage run_design(Session& session);
 
 }  // namespace pmfir

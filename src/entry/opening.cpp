@@ -1,7 +1,5 @@
 #include "entry/opening.h"
 
-#include <limits>
-
 #include "entry/classical.h"
 #include "entry/layout.h"
 #include "entry/special.h"
@@ -19,9 +17,7 @@ Stage spec_opening(Session& session) {
         spec.sampling_khz = read_real(c, "ENTER SAMPLING FREQUENCY (KHZ) = \\", "opening.sampling_frequency");
         if (c.end_of_input) return Stage::Exit;
         spec.nyquist_khz = spec.sampling_khz / 2.0f;
-        // Below the smallest normal number the Nyquist frequency leaves no
-        // room for the band edges still to be asked.
-        if (spec.sampling_khz > 0.0f && spec.nyquist_khz >= std::numeric_limits<float>::min()) break;
+        if (!check_sampling_frequency(spec.sampling_khz)) break;
         show_invalid_input(c);
     }
     return Stage::EntryStart;

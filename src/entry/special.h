@@ -3,6 +3,7 @@
 // the differentiator's slope too.
 #pragma once
 
+#include "checks/spec_checks.h"
 #include "session/session.h"
 #include "session/stage.h"
 
@@ -10,10 +11,6 @@ namespace pmfir {
 
 // The value that, typed at a multiband prompt, leads back to the main menu.
 constexpr float RESTART_VALUE = -1.0f;
-
-// Starting values of the search for the smallest and the largest multiband
-// gain.
-constexpr float GAIN_SENTINEL = 100000.0f;
 
 // Band count (2 to 10), then per band the edges, the gain and the ripple.
 // Leads to the final check, back to the entry start when all gains are
@@ -27,9 +24,5 @@ Stage enter_differentiator_spec(Session& session);
 // One band that must leave a transition band at zero frequency. Leads to the
 // final check, or back to the entry start after a lower edge of 0.
 Stage enter_hilbert_spec(Session& session);
-
-// True when the smallest and the largest of values[1..count], searched from
-// the sentinels +GAIN_SENTINEL and -GAIN_SENTINEL, are equal.
-bool all_gains_equal(const FilterSpec& spec);
 
 }  // namespace pmfir

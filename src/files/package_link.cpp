@@ -7,7 +7,7 @@
 
 #include "console/fields.h"
 #include "console/number.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 
 namespace pmfir {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "design/single_math.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 #include "plot/plot_text.h"
 #include "plot/raster.h"
 

@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "design/response.h"
 #include "design/single_math.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 #include "plot/axes.h"
 #include "plot/hard_copy.h"
 #include "plot/plot_text.h"

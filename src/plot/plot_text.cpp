@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "console/console.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 #include "plot/raster.h"
 
 namespace pmfir {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "console/console.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 
 namespace pmfir {
 

@@ -172,7 +172,9 @@ TEST(RemezExchange, ExactlyMetProblemHasAPositiveZeroDeviation) {
     DesignResult result;
     double pi = 0;
     DesignDiagnostics diag;
-    design_filter_khz(spec, result, pi, diag);
+    const Design designed = design_filter(spec);
+    take_design(designed, spec, result, pi);
+    diag = designed.diagnostics;
     EXPECT_EQ(diag.stop, ExchangeStop::CONVERGED);
     EXPECT_EQ(result.deviation, 0.0f);
     EXPECT_FALSE(std::signbit(result.deviation));
@@ -187,7 +189,9 @@ TEST(RemezExchange, IterationLimitEndsTheExchangeWithTheWarning) {
     DesignResult result;
     double pi = 0;
     DesignDiagnostics diag;
-    design_filter_khz(spec, result, pi, diag);
+    const Design designed = design_filter(spec);
+    take_design(designed, spec, result, pi);
+    diag = designed.diagnostics;
     EXPECT_EQ(diag.stop, ExchangeStop::ITERATION_LIMIT);
     EXPECT_EQ(diag.iterations, MAX_ITERATIONS);
     EXPECT_EQ(result.warning, 1);

@@ -51,7 +51,9 @@ TEST(DenseGrid, SymmetryCaseAndTermCountFollowLengthAndKind) {
         DesignResult result;
         double pi = 0;
         DesignDiagnostics diag;
-        design_filter_khz(spec, result, pi, diag);
+        const Design designed = design_filter(spec);
+        take_design(designed, spec, result, pi);
+        diag = designed.diagnostics;
         EXPECT_EQ(diag.symmetry_case, row.symmetry_case);
         EXPECT_EQ(result.function_count, row.r);
         EXPECT_EQ(result.extremal_count, row.r + 1);
@@ -192,8 +194,8 @@ TEST(DenseGrid, HilbertRippleDoesNotTouchTheGridAndDifferentiatorRippleOnlyScale
     d.ripples[1] = 0.2f;
     DesignResult rc, rd;
     double pi = 0;
-    design_filter_khz(c, rc, pi);
-    design_filter_khz(d, rd, pi);
+    take_design(design_filter(c), c, rc, pi);
+    take_design(design_filter(d), d, rd, pi);
     for (std::int32_t n = 1; n <= 21; ++n) EXPECT_NEAR(rc.coefficients[n], rd.coefficients[n], 1e-5) << n;
 }
 
@@ -233,7 +235,7 @@ TEST(DenseGrid, EveryDensityFromOneToSixtyFourDesigns) {
     double pi = 0;
     {
         FilterSpec s = lowpass(31);
-        design_filter_khz(s, reference, pi);
+        take_design(design_filter(s), s, reference, pi);
     }
     for (std::int32_t density = GRID_DENSITY_MIN; density <= GRID_DENSITY_MAX; ++density) {
         SCOPED_TRACE(density);
@@ -249,7 +251,9 @@ TEST(DenseGrid, EveryDensityFromOneToSixtyFourDesigns) {
         }
         DesignResult result;
         DesignDiagnostics diag;
-        design_filter_khz(s, result, pi, diag);
+        const Design designed = design_filter(s);
+        take_design(designed, s, result, pi);
+        diag = designed.diagnostics;
         EXPECT_TRUE(diag.finite);
         // A finer grid changes the design only slightly.
         if (density >= 8) {
@@ -264,7 +268,9 @@ TEST(DenseGrid, EveryDensityFromOneToSixtyFourDesigns) {
         s.grid_density = density;
         DesignResult result;
         DesignDiagnostics diag;
-        design_filter_khz(s, result, pi, diag);
+        const Design designed = design_filter(s);
+        take_design(designed, s, result, pi);
+        diag = designed.diagnostics;
         EXPECT_GE(diag.npoints, 66);
         EXPECT_TRUE(diag.finite);
     }
@@ -279,8 +285,8 @@ TEST(DenseGrid, DensitiesOutsideTheRangeAreTakenAsTheNearestLimit) {
         b.grid_density = used;
         DesignResult ra, rb;
         double pi = 0;
-        design_filter_khz(a, ra, pi);
-        design_filter_khz(b, rb, pi);
+        take_design(design_filter(a), a, ra, pi);
+        take_design(design_filter(b), b, rb, pi);
         for (std::int32_t n = 1; n <= 21; ++n) EXPECT_EQ(ra.coefficients[n], rb.coefficients[n]) << given;
     }
 }

@@ -163,7 +163,7 @@ TEST(RecoverImpulseResponse, SymmetryIsExactAndTheOddAntisymmetricCentreIsPositi
         SCOPED_TRACE(testing::Message() << "type " << spec.type << " length " << n);
         DesignResult result;
         double pi = 0;
-        design_filter_khz(spec, result, pi);
+        take_design(design_filter(spec), spec, result, pi);
         const bool anti = spec.response_kind != 1;
         for (std::int32_t i = 1; i <= n; ++i) {
             EXPECT_EQ(result.coefficients[i], anti ? -result.coefficients[n + 1 - i] : result.coefficients[n + 1 - i])
@@ -188,8 +188,8 @@ TEST(RecoverImpulseResponse, DifferentiatorCoefficientsScaleWithTheSamplingFrequ
     FilterSpec at20 = make_spec(DIFFERENTIATOR, 20.0f, {0, 8}, {1.5f}, {0.01f}, 21);
     DesignResult r10, r20;
     double pi = 0;
-    design_filter_khz(at10, r10, pi);
-    design_filter_khz(at20, r20, pi);
+    take_design(design_filter(at10), at10, r10, pi);
+    take_design(design_filter(at20), at20, r20, pi);
     for (std::int32_t i = 1; i <= 21; ++i) EXPECT_EQ(r20.coefficients[i], 2.0f * r10.coefficients[i]) << i;
     // The amplitude is the slope times the frequency in kilohertz.
     const double f = 0.15;  // 1.5 kHz at 10 kHz

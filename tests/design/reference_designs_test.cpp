@@ -24,7 +24,9 @@ TEST_P(ReferenceDesignTest, CoefficientsAndBandDeviationsAgree) {
     DesignResult result;
     double pi = STARTUP_PI;
     DesignDiagnostics diag;
-    design_filter_khz(spec, result, pi, diag);
+    const Design designed = design_filter(spec);
+    take_design(designed, spec, result, pi);
+    diag = designed.diagnostics;
 
     const std::int32_t n = ref.length;
     ASSERT_EQ(static_cast<std::size_t>(n), ref.coefficients.size());

@@ -70,7 +70,9 @@ TEST(DesignSweep, EveryTypeAndLengthFinishesFiniteAndSymmetric) {
             DesignResult result;
             double pi = 0;
             DesignDiagnostics diag;
-            design_filter_khz(spec, result, pi, diag);
+            const Design designed = design_filter(spec);
+            take_design(designed, spec, result, pi);
+            diag = designed.diagnostics;
             EXPECT_TRUE(diag.finite);
             check_design(entered, spec, result, diag);
             early_stops += diag.stop != ExchangeStop::CONVERGED;
@@ -94,7 +96,9 @@ TEST(DesignSweep, NarrowSpanOverflowsSinglePrecisionAndIsFlagged) {
         DesignResult result;
         double pi = 0;
         DesignDiagnostics diag;
-        design_filter_khz(spec, result, pi, diag);
+        const Design designed = design_filter(spec);
+        take_design(designed, spec, result, pi);
+        diag = designed.diagnostics;
         check_design(entered, spec, result, diag);
         if (result.warning == 0) {
             flagged_from = 0;
@@ -118,7 +122,9 @@ TEST(DesignSweep, BandsFarApartWithFewGridPointsStillDesign) {
         DesignResult result;
         double pi = 0;
         DesignDiagnostics diag;
-        design_filter_khz(spec, result, pi, diag);
+        const Design designed = design_filter(spec);
+        take_design(designed, spec, result, pi);
+        diag = designed.diagnostics;
         if (n <= 31) {
             EXPECT_TRUE(diag.finite);
         }
@@ -187,7 +193,9 @@ TEST(DesignSweep, NonsenseInputsFinishWithoutTouchingMemoryOutsideTheArrays) {
         DesignResult result;
         double pi = 0;
         DesignDiagnostics diag;
-        design_filter_khz(s, result, pi, diag);
+        const Design designed = design_filter(s);
+        take_design(designed, s, result, pi);
+        diag = designed.diagnostics;
         EXPECT_EQ(result.warning, (diag.stop != ExchangeStop::CONVERGED || !diag.finite) ? 1 : 0);
         EXPECT_EQ(pi, std::numbers::pi);
     }

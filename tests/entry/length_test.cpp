@@ -206,9 +206,9 @@ TEST(ChangeSpecs, OnlyYesLeadsToTheMainMenu) {
         SpecSession t(LOWPASS);
         t.s.spec = lowpass_44();
         EXPECT_EQ(t.run({"44", answer, "n"}, Stage::EnterLength), next) << "'" << answer << "'";
-        // The edges are fractions of the sampling frequency from here on to
-        // the design.
-        EXPECT_EQ(t.s.spec.edges[4], next == Stage::Design ? 0.5f : 4.0f) << "'" << answer << "'";
+        // The edges stay in kilohertz on the way to the design, which
+        // normalises a copy of its own.
+        EXPECT_EQ(t.s.spec.edges[4], 4.0f) << "'" << answer << "'";
         EXPECT_EQ(t.unread_input(), next == Stage::Design ? 0u : 1u) << "'" << answer << "'";
     }
 }
@@ -246,7 +246,7 @@ TEST(ChangeLength, PresentLengthNoteAndNoSummary) {
                     "DO YOU WANT TO QUANTIZE COEFFICIENTS? (Y OR N)Ny", ""}));
     EXPECT_EQ(t.s.spec.length, 51);
     EXPECT_TRUE(t.s.spec.quantize_requested);
-    EXPECT_EQ(t.s.spec.edges[3], 1.5f / 8.0f);
+    EXPECT_EQ(t.s.spec.edges[3], 1.5f);
     EXPECT_EQ(t.attr(3, 0), BROWN);
 }
 

@@ -151,7 +151,7 @@ void lowpass_35(FilterSpec& spec, DesignResult& result, std::int32_t length = 35
     spec = make_spec(LOWPASS, 8.0f, {0.0f, 1.0f, 1.5f, 4.0f}, {1.0f, 0.0f}, {0.01f, 0.001f}, length);
     result = DesignResult{};
     double pi = 0;
-    design_filter_khz(spec, result, pi);
+    take_design(design_filter(spec), spec, result, pi);
     result.half_length = (length + 1) / 2;
 }
 
@@ -185,7 +185,7 @@ TEST(CoefficientFileText, TheCentreTapOfAnOddHilbertTransformerIsAPlainZero) {
     ASSERT_EQ(spec.length, 31);
     DesignResult result;
     double pi = 0;
-    design_filter_khz(spec, result, pi);
+    take_design(design_filter(spec), spec, result, pi);
     ASSERT_EQ(result.coefficients[16], 0.0f);
     // Negating the first half makes the centre tap -0 unless the design
     // clears its sign; either way the file shows a plain zero.
@@ -248,7 +248,7 @@ TEST(ParseCoefficientFile, RedesignFromTheFileEqualsDesigningThatLength) {
               FileReadStatus::Design);
     read_spec.length = 41;
     double pi = 0;
-    design_filter_khz(read_spec, read, pi);
+    take_design(design_filter(read_spec), read_spec, read, pi);
 
     FilterSpec direct_spec;
     DesignResult direct;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/number.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);

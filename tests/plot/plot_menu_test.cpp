@@ -15,7 +15,7 @@
 #include "design/response.h"
 #include "platform/cp437.h"
 #include "platform/graphics_present.h"
-#include "platform/numbers.h"
+#include "design/numbers.h"
 #include "plot/axes.h"
 #include "plot/hard_copy.h"
 #include "plot/hard_copy_dump.h"
@@ -353,7 +353,7 @@ struct PlotMenuTest : ::testing::Test {
 
     void design(const FilterSpec& spec) {
         s.spec = spec;
-        design_filter_khz(s.spec, s.result, s.pi);
+        take_design(design_filter(s.spec), s.spec, s.result, s.pi);
         evaluate_response_table(s.spec, s.result, s.pi);
     }
 
@@ -668,7 +668,7 @@ TEST_F(PlotMenuTest, HugeAndTinyRangesDoNotBreakThePictures) {
     s.spec = spec;
     auto reference = std::make_unique<Session>();
     reference->spec = lowpass_spec(11);
-    design_filter_khz(reference->spec, reference->result, reference->pi);
+    take_design(design_filter(reference->spec), reference->spec, reference->result, reference->pi);
     s.result = reference->result;
     s.pi = reference->pi;
     evaluate_response_table(s.spec, s.result, s.pi);

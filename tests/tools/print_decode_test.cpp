@@ -34,7 +34,7 @@ std::unique_ptr<Session> picture_session() {
 std::unique_ptr<Session> magnitude_picture() {
     auto s = picture_session();
     s->spec = test::make_spec(LOWPASS, 10.0f, {0.0f, 1.0f, 2.0f, 5.0f}, {1.0f, 0.0f}, {0.01f, 0.001f}, 31);
-    design_filter_khz(s->spec, s->result, s->pi);
+    take_design(design_filter(s->spec), s->spec, s->result, s->pi);
     evaluate_response_table(s->spec, s->result, s->pi);
     s->plot.range_left = 0.0f;
     s->plot.range_right = s->spec.nyquist_khz;
