@@ -269,6 +269,19 @@ TEST(DesignStage, DesignsTheNormalisedSpecificationAndRestoresTheEdges) {
     EXPECT_EQ(t.s.pi, 4.0 * std::atan(1.0));
 }
 
+TEST(DesignStage, KeepsTheEdgesAsTheDesignLeavesThem) {
+    // At 10 kHz the round trip of 0.1 and 3.3 kHz through fractions of the
+    // sampling frequency ends a unit in the last place lower (a C compiler's
+    // (e / 10.0f) * 10.0f); the run keeps those, for its report, its file and
+    // its next design.
+    SpecSession t(LOWPASS);
+    t.s.spec = make_spec(LOWPASS, 10, {0, 0.1f, 3.3f, 5}, {1, 0}, {.01f, .01f}, 31);
+    EXPECT_EQ(t.run({"31", "n", "n"}, Stage::EnterLength, Stage::Exit), Stage::Evaluate);
+    EXPECT_EQ(t.s.spec.edges[2], 0.099999994f);
+    EXPECT_EQ(t.s.spec.edges[3], 3.29999971f);
+    EXPECT_EQ(t.s.spec.edges[4], 5.0f);
+}
+
 TEST(DesignStage, RequestedQuantizationComesNext) {
     SpecSession t(LOWPASS);
     t.s.spec = lowpass_44();
