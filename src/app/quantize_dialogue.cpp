@@ -19,7 +19,7 @@ Stage request_quantization(Session& session) {
         // The prompt of one blank: the answer follows the text after a blank.
         bits = to_int32(read_real(c, " \\", "quantize.bits"));
         if (c.end_of_input) return Stage::Exit;
-        const Problem problem = check_quantization_bits(bits);
+        const SpecCheck problem = check_quantization_bits(bits);
         if (!problem) break;
         write_record(c, " " + std::string(problem->message));
     }

@@ -71,7 +71,7 @@ bool has_problem(const std::vector<SpecProblem>& problems, const SpecProblem& p)
 
 // Adds a problem unless its value already has one: a value the dialogue
 // refuses is asked again before any later check sees it.
-void add(std::vector<SpecProblem>& problems, const Problem& p) {
+void add(std::vector<SpecProblem>& problems, const SpecCheck& p) {
     if (p && !has_problem(problems, *p)) problems.push_back(*p);
 }
 
@@ -104,14 +104,14 @@ void check_bands(const FilterSpec& spec, std::vector<SpecProblem>& problems) {
 
 }  // namespace
 
-Problem check_sampling_frequency(float khz) {
+SpecCheck check_sampling_frequency(float khz) {
     // Below the smallest normal number the Nyquist frequency leaves no room
     // for the band edges still to be asked.
     if (khz > 0.0f && khz / 2.0f >= std::numeric_limits<float>::min()) return std::nullopt;
     return problem(SpecField::SAMPLING_FREQUENCY, 0, MESSAGE_INVALID_INPUT);
 }
 
-Problem check_band_count(std::int32_t count) {
+SpecCheck check_band_count(std::int32_t count) {
     if (count >= 2 && count <= MAX_BANDS) return std::nullopt;
     return problem(SpecField::BAND_COUNT, 0, MESSAGE_INVALID_INPUT);
 }
@@ -129,26 +129,26 @@ EdgeBounds edge_bounds(const FilterSpec& spec, std::int32_t edge) {
     return {previous, nyquist, false, true};
 }
 
-Problem check_edge(float value, const EdgeBounds& bounds, std::int32_t edge) {
+SpecCheck check_edge(float value, const EdgeBounds& bounds, std::int32_t edge) {
     const bool above = bounds.lower_closed ? bounds.lower <= value : bounds.lower < value;
     const bool below = bounds.upper_closed ? value <= bounds.upper : value < bounds.upper;
     if (above && below) return std::nullopt;
     return problem(SpecField::EDGE, edge, MESSAGE_INCONSISTENT_FREQUENCY);
 }
 
-Problem check_ripple(float ripple, std::int32_t band) {
+SpecCheck check_ripple(float ripple, std::int32_t band) {
     if (0.0f < ripple && ripple < RIPPLE_LIMIT) return std::nullopt;
     return problem(SpecField::RIPPLE, band, MESSAGE_UNREASONABLE_RIPPLE);
 }
 
 float ripple_from_percent(float percent) { return percent * PERCENT; }
 
-Problem check_slope(float slope) {
+SpecCheck check_slope(float slope) {
     if (slope > 0.0f) return std::nullopt;
     return problem(SpecField::GAIN, 1, MESSAGE_SLOPE_NOT_POSITIVE);
 }
 
-Problem check_hilbert_lower_edge(float edge) {
+SpecCheck check_hilbert_lower_edge(float edge) {
     if (edge > 0.0f) return std::nullopt;
     return problem(SpecField::EDGE, 1, MESSAGE_NO_TRANSITION_AT_DC);
 }
@@ -163,22 +163,22 @@ bool all_gains_equal(const FilterSpec& spec) {
     return largest == smallest;
 }
 
-Problem check_gains_differ(const FilterSpec& spec) {
+SpecCheck check_gains_differ(const FilterSpec& spec) {
     if (!all_gains_equal(spec)) return std::nullopt;
     return problem(SpecField::GAIN, 0, MESSAGE_EQUAL_GAINS);
 }
 
-Problem check_length(std::int32_t length) {
+SpecCheck check_length(std::int32_t length) {
     if (length >= LENGTH_MIN && length <= LENGTH_MAX) return std::nullopt;
     return problem(SpecField::LENGTH, 0, MESSAGE_INVALID_INPUT);
 }
 
-Problem check_quantization_bits(std::int32_t bits) {
+SpecCheck check_quantization_bits(std::int32_t bits) {
     if (bits >= QUANTIZATION_BITS_MIN && bits <= QUANTIZATION_BITS_MAX) return std::nullopt;
     return problem(SpecField::QUANTIZATION_BITS, 0, MESSAGE_BITS_OUT_OF_RANGE);
 }
 
-Problem check_grid_density(std::int32_t density) {
+SpecCheck check_grid_density(std::int32_t density) {
     if (density >= GRID_DENSITY_MIN && density <= GRID_DENSITY_MAX) return std::nullopt;
     return problem(SpecField::GRID_DENSITY, 0, MESSAGE_GRID_DENSITY_OUT_OF_RANGE);
 }

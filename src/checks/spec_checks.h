@@ -60,17 +60,18 @@ struct SpecProblem {
     friend bool operator==(const SpecProblem&, const SpecProblem&) = default;
 };
 
-using Problem = std::optional<SpecProblem>;
+// The check of a single value: empty when the value passes.
+using SpecCheck = std::optional<SpecProblem>;
 
 // --- Single values, as their prompts accept them -----------------------------
 
 // Greater than 0, and half of it (the Nyquist frequency) a normal number, so
 // that the band edges still to be asked have room.
-Problem check_sampling_frequency(float khz);
+SpecCheck check_sampling_frequency(float khz);
 
 // The multiband's band count, 2..MAX_BANDS (the prompt truncates the typed
 // number first).
-Problem check_band_count(std::int32_t count);
+SpecCheck check_band_count(std::int32_t count);
 
 // The interval a prompt accepts for an edge; each end open or closed.
 struct EdgeBounds {
@@ -90,37 +91,37 @@ struct EdgeBounds {
 EdgeBounds edge_bounds(const FilterSpec& spec, std::int32_t edge);
 
 // The edge `value` for edge number `edge` within `bounds`.
-Problem check_edge(float value, const EdgeBounds& bounds, std::int32_t edge);
+SpecCheck check_edge(float value, const EdgeBounds& bounds, std::int32_t edge);
 
 // A ripple (a fraction) of band `band`: 0 < r < RIPPLE_LIMIT.
-Problem check_ripple(float ripple, std::int32_t band);
+SpecCheck check_ripple(float ripple, std::int32_t band);
 
 // The differentiator's ripple is typed in percent and kept as this fraction
 // (single precision); check_ripple then applies to it.
 float ripple_from_percent(float percent);
 
 // The differentiator's slope: greater than 0.
-Problem check_slope(float slope);
+SpecCheck check_slope(float slope);
 
 // The Hilbert transformer's lower edge: above 0, a transition band at DC.
-Problem check_hilbert_lower_edge(float edge);
+SpecCheck check_hilbert_lower_edge(float edge);
 
 // True when the smallest and the largest of values[1..band_count], searched
 // from the sentinels +GAIN_SENTINEL and -GAIN_SENTINEL, are equal.
 bool all_gains_equal(const FilterSpec& spec);
 
 // A multiband needs bands of different gains (all_gains_equal false).
-Problem check_gains_differ(const FilterSpec& spec);
+SpecCheck check_gains_differ(const FilterSpec& spec);
 
 // The filter length LENGTH_MIN..LENGTH_MAX (the prompt truncates first).
-Problem check_length(std::int32_t length);
+SpecCheck check_length(std::int32_t length);
 
 // The quantizer's bit count QUANTIZATION_BITS_MIN..QUANTIZATION_BITS_MAX
 // (design/quantize.h; the prompt truncates first).
-Problem check_quantization_bits(std::int32_t bits);
+SpecCheck check_quantization_bits(std::int32_t bits);
 
 // The grid density GRID_DENSITY_MIN..GRID_DENSITY_MAX (design/grid.h).
-Problem check_grid_density(std::int32_t density);
+SpecCheck check_grid_density(std::int32_t density);
 
 // --- The whole specification -------------------------------------------------
 
@@ -153,7 +154,8 @@ unsigned spec_flags(const FilterSpec& spec);
 // DC), then the final check's problems on values that have none yet, the
 // length and the grid density. Empty when a design may run. The values a
 // type fixes (the classical types' outer edges and gains, the Hilbert
-// transformer's gain) are taken as the entry sets them.
+// transformer's gain) are taken as the entry sets them, and so is
+// nyquist_khz, half the sampling frequency.
 std::vector<SpecProblem> specification_problems(const FilterSpec& spec);
 
 }  // namespace pmfir

@@ -9,7 +9,7 @@ float read_edge(Console& console, std::string_view prompt, std::string_view memo
     for (;;) {
         const float value = read_real(console, prompt, memory_key);
         if (console.end_of_input) return value;
-        const Problem problem = check_edge(value, bounds, edge);
+        const SpecCheck problem = check_edge(value, bounds, edge);
         if (!problem) return value;
         write_line(console, problem->message);
     }
@@ -19,7 +19,7 @@ float read_ripple(Console& console, std::string_view prompt, std::string_view me
     for (;;) {
         const float value = read_real(console, prompt, memory_key);
         if (console.end_of_input) return value;
-        const Problem problem = check_ripple(value, band);
+        const SpecCheck problem = check_ripple(value, band);
         if (!problem) return value;
         write_line(console, problem->message);
     }

@@ -14,7 +14,7 @@ namespace {
 // Edge i of the specification entered so far, within its bounds
 // (edge_bounds: the first lower edge may stand at zero frequency, the upper
 // edge of a band may reach the Nyquist frequency).
-Problem check_edge_at(const FilterSpec& spec, std::int32_t i) {
+SpecCheck check_edge_at(const FilterSpec& spec, std::int32_t i) {
     return check_edge(spec.edges[i], edge_bounds(spec, i), i);
 }
 
@@ -57,7 +57,7 @@ Stage enter_multiband_spec(Session& session) {
             spec.edges[j] = read_real(c, "     LOWER BAND EDGE (KHZ) = \\", "multiband.lower_edge");
             if (c.end_of_input) return Stage::Exit;
             if (spec.edges[j] == RESTART_VALUE) return Stage::MainMenu;
-            const Problem problem = check_edge_at(spec, j);
+            const SpecCheck problem = check_edge_at(spec, j);
             if (!problem) break;
             write_line(c, problem->message);
         }
@@ -65,7 +65,7 @@ Stage enter_multiband_spec(Session& session) {
         for (;;) {
             spec.edges[k] = read_real(c, "     UPPER BAND EDGE (KHZ) = \\", "multiband.upper_edge");
             if (c.end_of_input) return Stage::Exit;
-            const Problem problem = check_edge_at(spec, k);
+            const SpecCheck problem = check_edge_at(spec, k);
             if (!problem) break;
             if (spec.edges[k] == RESTART_VALUE) return Stage::MainMenu;
             write_line(c, problem->message);
@@ -80,14 +80,14 @@ Stage enter_multiband_spec(Session& session) {
         for (;;) {
             spec.ripples[b] = read_real(c, "     DESIRED RIPPLE = \\", "multiband.ripple");
             if (c.end_of_input) return Stage::Exit;
-            const Problem problem = check_ripple(spec.ripples[b], b);
+            const SpecCheck problem = check_ripple(spec.ripples[b], b);
             if (!problem) break;
             if (spec.ripples[b] == RESTART_VALUE) return Stage::MainMenu;
             write_line(c, problem->message);
         }
     }
 
-    if (const Problem problem = check_gains_differ(spec)) {
+    if (const SpecCheck problem = check_gains_differ(spec)) {
         write_line(c, problem->message);
         return Stage::EntryStart;
     }
@@ -111,7 +111,7 @@ Stage enter_differentiator_spec(Session& session) {
     for (;;) {
         spec.values[1] = read_real(c, "DIFFERENTIATOR SLOPE = \\", "differentiator.slope");
         if (c.end_of_input) return Stage::Exit;
-        const Problem problem = check_slope(spec.values[1]);
+        const SpecCheck problem = check_slope(spec.values[1]);
         if (!problem) break;
         // The message, two blanks and the repeated prompt share one line.
         print_prompt(c, std::string(problem->message) + "\\");
@@ -123,7 +123,7 @@ Stage enter_differentiator_spec(Session& session) {
         const float percent = read_real(c, "DESIRED PERCENT RIPPLE = \\", "differentiator.percent_ripple");
         if (c.end_of_input) return Stage::Exit;
         spec.ripples[1] = ripple_from_percent(percent);
-        const Problem problem = check_ripple(spec.ripples[1], 1);
+        const SpecCheck problem = check_ripple(spec.ripples[1], 1);
         if (!problem) break;
         write_line(c, problem->message);
     }
@@ -141,7 +141,7 @@ Stage enter_hilbert_spec(Session& session) {
     show_cutoff_header(c);
     spec.edges[1] = read_edge(c, "LOWER BAND EDGE (KHZ) = \\", "hilbert.lower_edge", edge_bounds(spec, 1), 1);
     if (c.end_of_input) return Stage::Exit;
-    if (const Problem problem = check_hilbert_lower_edge(spec.edges[1])) {
+    if (const SpecCheck problem = check_hilbert_lower_edge(spec.edges[1])) {
         write_line(c, problem->message);
         return Stage::EntryStart;
     }

@@ -22,11 +22,11 @@ const std::string INCONSISTENT = "INCONSISTENT FREQUENCY SPECIFICATION, PLEASE R
 const std::string UNREASONABLE = "THIS IS A UNREASONABLE RIPPLE VALUE, PLEASE RE-ENTER";
 
 // The message of a single value's check, or "" when it passes.
-std::string message_of(const Problem& p) { return p ? std::string(p->message) : std::string(); }
+std::string message_of(const SpecCheck& p) { return p ? std::string(p->message) : std::string(); }
 
 struct ValueCase {
     const char* name;
-    Problem problem;
+    SpecCheck problem;
     std::string expected;
 };
 
@@ -231,15 +231,15 @@ TEST(SpecificationProblems, EveryProblemInTheDialoguesOrder) {
     wrong_kind.response_kind = RESPONSE_HILBERT;
     FilterSpec bad_density = make_spec(LOWPASS, 8, {0, 1, 1.5f, 4}, {1, 0}, {.01f, .001f}, 131);
     bad_density.grid_density = 0;
+    FilterSpec eleven_bands = make_spec(MULTIBAND, 8, {0, 1, 2, 4}, {1, 0}, {.01f, .01f}, 31);
+    eleven_bands.band_count = 11;
+    eleven_bands.edge_count = 22;
     const std::vector<Case> cases = {
         {"no such type", no_type, {{SpecField::FILTER_TYPE, 0, INVALID}}},
         {"a response kind not the type's", wrong_kind, {{SpecField::FILTER_TYPE, 0, INVALID}}},
         {"a lowpass of three bands", make_spec(LOWPASS, 8, {0, 1, 2, 3, 3.5f, 4}, {1, 0, 0}, {.1f, .1f, .1f}, 31),
          {{SpecField::BAND_COUNT, 0, INVALID}}},
-        {"a multiband of eleven bands",
-         make_spec(MULTIBAND, 8, std::vector<float>(22, 1.0f), std::vector<float>(11, 1.0f),
-                   std::vector<float>(11, .1f), 31),
-         {{SpecField::BAND_COUNT, 0, INVALID}}},
+        {"a multiband of eleven bands", eleven_bands, {{SpecField::BAND_COUNT, 0, INVALID}}},
         {"sampling frequency 0, then the edges above the Nyquist frequency 0",
          make_spec(LOWPASS, 0, {0, 1, 1.5f, 0}, {1, 0}, {.01f, .001f}, 44),
          {{SpecField::SAMPLING_FREQUENCY, 0, INVALID},
