@@ -185,23 +185,26 @@ SpecCheck check_grid_density(std::int32_t density) {
 
 std::vector<SpecProblem> final_check_problems(const FilterSpec& spec) {
     std::vector<SpecProblem> problems;
+    const auto fail_if = [&](bool fails, SpecField field, std::int32_t index, std::string_view message) {
+        if (fails) problems.push_back(problem(field, index, message));
+    };
     const std::int32_t bands = std::clamp<std::int32_t>(spec.band_count, 0, MAX_BANDS);
     const std::int32_t edges = std::clamp<std::int32_t>(spec.edge_count, 0, MAX_EDGES);
     for (std::int32_t i = 2; i <= edges; ++i) {
-        if (spec.edges[i - 1] >= spec.edges[i]) problems.push_back(problem(SpecField::EDGE, i, MESSAGE_EDGES_NOT_INCREASING));
+        fail_if(spec.edges[i - 1] >= spec.edges[i], SpecField::EDGE, i, MESSAGE_EDGES_NOT_INCREASING);
     }
     for (std::int32_t b = 1; b <= bands; ++b) {
-        if (spec.ripples[b] <= 0.0f) problems.push_back(problem(SpecField::RIPPLE, b, MESSAGE_RIPPLE_NOT_POSITIVE));
+        fail_if(spec.ripples[b] <= 0.0f, SpecField::RIPPLE, b, MESSAGE_RIPPLE_NOT_POSITIVE);
     }
     for (std::int32_t b = 1; b <= bands; ++b) {
-        if (spec.values[b] < 0.0f) problems.push_back(problem(SpecField::GAIN, b, MESSAGE_GAIN_NEGATIVE));
+        fail_if(spec.values[b] < 0.0f, SpecField::GAIN, b, MESSAGE_GAIN_NEGATIVE);
     }
-    if (edges >= 1 && spec.edges[1] < 0.0f) problems.push_back(problem(SpecField::EDGE, 1, MESSAGE_EDGE_NEGATIVE));
-    if (edges >= 1 && spec.edges[edges] > spec.nyquist_khz) {
-        problems.push_back(problem(SpecField::EDGE, edges, MESSAGE_UPPER_EDGE_TOO_LARGE));
+    if (edges >= 1) {
+        fail_if(spec.edges[1] < 0.0f, SpecField::EDGE, 1, MESSAGE_EDGE_NEGATIVE);
+        fail_if(spec.edges[edges] > spec.nyquist_khz, SpecField::EDGE, edges, MESSAGE_UPPER_EDGE_TOO_LARGE);
     }
     for (std::int32_t b = 1; b <= bands; ++b) {
-        if (spec.ripples[b] > RIPPLE_LIMIT) problems.push_back(problem(SpecField::RIPPLE, b, MESSAGE_RIPPLE_TOO_LARGE));
+        fail_if(spec.ripples[b] > RIPPLE_LIMIT, SpecField::RIPPLE, b, MESSAGE_RIPPLE_TOO_LARGE);
     }
     return problems;
 }

@@ -19,10 +19,12 @@ nm --defined-only "$probe" | awk 'NF == 3 { print $3 }' | sort -u > "$tmp/probe"
 comm -12 "$tmp/dialogue" "$tmp/probe" > "$tmp/common"
 # Types of the dialogue's records in any symbol (an inline function of a
 # header-only floor leaves no strong definition to compare).
-nm --defined-only -C "$probe" | grep -E 'pmfir::(Console|ConsoleIO|Session|ScreenModel|TextScreen|TerminalState|FileSystem|PrinterStream)\b' >> "$tmp/common" || true
+records='Console|ConsoleIO|Session|ScreenModel|TextScreen|TerminalState|FileSystem|PrinterStream'
+nm --defined-only -C "$probe" | grep -E "pmfir::($records)\b" >> "$tmp/common" || true
 if [ -s "$tmp/common" ]; then
     echo "core_symbols: the library floor brought in dialogue code:" >&2
     c++filt < "$tmp/common" | head -n 20 >&2
     exit 1
 fi
-echo "core_symbols: $(wc -l < "$tmp/probe") symbols in the probe, none of the $(wc -l < "$tmp/dialogue") of the dialogue's floors"
+echo "core_symbols: $(wc -l < "$tmp/probe") symbols in the probe," \
+    "none of the $(wc -l < "$tmp/dialogue") of the dialogue's floors"
