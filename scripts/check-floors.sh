@@ -3,8 +3,9 @@
 # ground up:
 #   design, platform          the engine and the platform layer (independent)
 #   checks                    the specification checks, on design
-#                             (design and checks: the library floor)
-#   console                   on platform
+#   formats                   numbers as text and the product's files, on both
+#                             (design, checks and formats: the library floor)
+#   console                   on platform and formats
 #   session                   the run's records, on console and design
 #   report, files, plot, entry  the subsystems, on session
 #   app                       the stage loop, on everything
@@ -16,13 +17,14 @@ declare -A allowed=(
     [design]="design"
     [checks]="checks design"
     [platform]="platform"
-    [console]="console platform"
-    [session]="session console design platform"
-    [report]="report session console design platform"
-    [files]="files session console design platform"
-    [plot]="plot report session console design platform"
-    [entry]="entry report session console checks design platform"
-    [app]="app entry report files plot session console checks design platform"
+    [formats]="formats design platform"
+    [console]="console formats platform"
+    [session]="session console formats design platform"
+    [report]="report session console formats design platform"
+    [files]="files session console formats design platform"
+    [plot]="plot report session console formats design platform"
+    [entry]="entry report session console checks formats design platform"
+    [app]="app entry report files plot session console checks formats design platform"
 )
 status=0
 for floor in "${!allowed[@]}"; do

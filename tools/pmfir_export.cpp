@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "export/export_design.h"
-#include "export/export_formats.h"
+#include "formats/export_design.h"
+#include "formats/export_formats.h"
 #include "platform/files.h"
 
 namespace {

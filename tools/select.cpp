@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number.h"
+#include "formats/number.h"
 #include "files/package_link.h"
 #include "platform/files.h"
 #include "design/numbers.h"

@@ -5,7 +5,7 @@
 
 #include "app/post_design.h"
 #include "app/quantize_dialogue.h"
-#include "console/fields.h"
+#include "formats/fields.h"
 #include "files/coefficient_file.h"
 #include "files/package_link.h"
 #include "design/numbers.h"

@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <string>
 
-#include "console/fields.h"
-#include "console/number.h"
+#include "formats/fields.h"
+#include "formats/number.h"
 
 namespace pmfir {
 

@@ -28,7 +28,6 @@ constexpr int STYLE_ON_RED = 26;
 
 constexpr int PROMPT_SCAN_LIMIT = 72;
 constexpr int PAUSE_ROW = 23;
-constexpr double REAL_LIMIT = 3.4028235677973e38;
 
 struct Console {
     ScreenModel screen;

@@ -7,7 +7,7 @@
 #include "design/design.h"
 #include "design/numbers.h"
 #include "report/band_table.h"
-#include "console/fields.h"
+#include "formats/fields.h"
 #include "entry/layout.h"
 
 namespace pmfir {

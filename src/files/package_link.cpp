@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "console/fields.h"
-#include "console/number.h"
 #include "design/numbers.h"
+#include "formats/fields.h"
+#include "formats/number.h"
 
 namespace pmfir {
 

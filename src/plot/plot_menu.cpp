@@ -12,7 +12,7 @@
 #include "plot/hard_copy.h"
 #include "plot/plot_text.h"
 #include "plot/raster.h"
-#include "console/fields.h"
+#include "formats/fields.h"
 
 namespace pmfir {
 

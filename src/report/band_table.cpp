@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/fields.h"
+#include "formats/fields.h"
 #include "report/report_output.h"
 
 namespace pmfir {

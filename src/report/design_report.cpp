@@ -8,7 +8,7 @@
 #include "design/response.h"
 #include "report/band_table.h"
 #include "report/convergence_warning.h"
-#include "console/fields.h"
+#include "formats/fields.h"
 #include "report/report_output.h"
 
 namespace pmfir {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "files/coefficient_file.h"
+#include "formats/coefficient_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view contents(reinterpret_cast<const char*>(data), size);

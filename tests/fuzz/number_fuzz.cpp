@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/number.h"
 #include "design/numbers.h"
+#include "formats/number.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);

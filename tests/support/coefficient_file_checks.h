@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/coefficient_file.h"
+#include "formats/coefficient_file.h"
 
 namespace pmfir::test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "e2e/run_binary.h"
-#include "tools/export_reading.h"
+#include "support/export_reading.h"
 
 namespace pmfir::test {
 namespace {

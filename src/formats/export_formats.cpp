@@ -1,4 +1,4 @@
-#include "export/export_formats.h"
+#include "formats/export_formats.h"
 
 #include <algorithm>
 #include <charconv>

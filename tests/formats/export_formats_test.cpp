@@ -1,7 +1,7 @@
 // The export formats read back with readers of their own (strtof, the JSON
 // library, the lines of a COE file) and compared exactly with the file's
 // numbers and the design record pmfir's reader makes of it.
-#include "export/export_formats.h"
+#include "formats/export_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/coefficient_file_checks.h"
-#include "tools/export_reading.h"
+#include "support/export_reading.h"
 
 namespace pmfir::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "console/fields.h"
+#include "formats/fields.h"
 
 namespace pmfir {
 namespace {

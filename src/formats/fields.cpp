@@ -1,4 +1,4 @@
-#include "console/fields.h"
+#include "formats/fields.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,12 +1,10 @@
-#include "console/number.h"
+#include "formats/number.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "console/console.h"
 
 namespace pmfir {
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/number.h"
+#include "formats/number.h"
 
 namespace pmfir {
 namespace {

@@ -1,12 +1,12 @@
-#include "export/export_design.h"
+#include "formats/export_design.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "console/number.h"
+#include "formats/number.h"
 #include "design/quantize.h"
 #include "design/response.h"
-#include "files/coefficient_file.h"
+#include "formats/coefficient_file.h"
 
 namespace pmfir::exporter {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/export_design.h"
+#include "formats/export_design.h"
 
 namespace pmfir::exporter {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "design/records.h"
-#include "export/export_design.h"
-#include "export/export_formats.h"
-#include "files/coefficient_file.h"
+#include "formats/export_design.h"
+#include "formats/export_formats.h"
+#include "formats/coefficient_file.h"
 #include "support/support.h"
 
 namespace pmfir::test {

@@ -7,6 +7,11 @@
 
 namespace pmfir {
 
+// The largest magnitude a number may have: just under the largest single
+// plus half its last place, so that every accepted number rounds to a finite
+// single.
+constexpr double REAL_LIMIT = 3.4028235677973e38;
+
 enum class ItemKind {
     None,    // the line holds no item (empty or all blanks)
     Empty,   // the first item is empty: a comma first, or a slash
