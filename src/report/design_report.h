@@ -1,8 +1,10 @@
-// The report of a design: the band characteristics of the designed filter,
-// the full report with the impulse response listing, the specification test
-// and the printer copy.
+// The report of a design on the screen and the printer: the band
+// characteristics of the designed filter, the full report with the impulse
+// response listing, the specification test (satisfies_specifications) and
+// the printer copy. Their text is formats/report_text.h's.
 #pragma once
 
+#include "formats/report_text.h"
 #include "session/session.h"
 #include "session/stage.h"
 
@@ -22,10 +24,6 @@ Stage report_designed_filter(Session& session);
 // filter. Leads to the specification test, which offers the printer after a
 // report on the screen and ends the copy after one on the printer.
 Stage show_full_report(Session& session);
-
-// True when every band's measured deviation is within its nominal ripple (a
-// deviation equal to the ripple passes; one that is not a number fails).
-bool satisfies_specifications(const FilterSpec& spec, const DesignResult& result);
 
 // The specification test with its warning line. On the printer it ends the
 // copy and leads to the post-design menu; on the screen it leads to the

@@ -34,6 +34,16 @@ void write_report_record(Session& session, std::string_view text, RecordEnd end)
     }
 }
 
+void write_report_lines(Session& session, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (line.empty()) {
+            write_empty_record(session);
+        } else {
+            write_report_record(session, " " + line);
+        }
+    }
+}
+
 void write_page_eject(Session& session) {
     const char record[] = {' ', FORM_FEED};
     write_report_record(session, std::string_view(record, sizeof record));

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "session/session.h"
 #include "platform/files.h"
@@ -25,6 +26,11 @@ void write_report_record(Session& session, std::string_view text, RecordEnd end 
 
 // An empty record (an empty line, or the end of an open one).
 inline void write_empty_record(Session& session) { write_report_record(session, {}); }
+
+// Lines of the report's text (formats/report_text.h), each a record of its
+// own: an empty line an empty record, any other the line after a blank
+// control character.
+void write_report_lines(Session& session, const std::vector<std::string>& lines);
 
 // The page-eject record of a printer copy: a record whose text is the single
 // character FORM_FEED. On the printer, at the start of a copy, it gives the
