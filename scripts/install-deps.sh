@@ -26,6 +26,9 @@ command -v pdfinfo >/dev/null || need+=(poppler-utils)
 [ -f /usr/include/mpfr.h ] || need+=(libmpfr-dev libgmp-dev)
 # pmfir-export writes and its tests read JSON with nlohmann-json.
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
+# The export tests read the exports with NumPy under pytest (Debian's python3).
+/usr/bin/python3 -c 'import numpy' 2>/dev/null || need+=(python3-numpy)
+/usr/bin/python3 -c 'import pytest' 2>/dev/null || need+=(python3-pytest)
 if [ ${#need[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"

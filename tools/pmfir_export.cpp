@@ -29,7 +29,7 @@ constexpr const char* USAGE =
     "Writes the taps of a pmfir coefficient file to standard output, or to OUT\n"
     "(replaced as a whole, and only when the export succeeds).\n"
     "\n"
-    "  --format txt   one tap per line, 9 significant digits (the default)\n"
+    "  --format txt   one tap per line, exact in double precision (the default)\n"
     "  --format csv   index,tap and for a quantized design code; RFC 4180\n"
     "  --format json  the specification, the design, the taps before and after\n"
     "                 quantization, and the bits, exponent, scale and codes\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -14,34 +15,52 @@ namespace pmfir::exporter {
 
 namespace {
 
-constexpr int TAP_DIGITS = 9;  // significant digits that give any single back exactly
-
 constexpr const char* TYPE_NAMES[] = {"lowpass",   "highpass",       "bandpass",           "bandstop",
                                       "multiband", "differentiator", "hilbert_transformer"};
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// A single as a JSON number: the shortest decimal that gives it back, as the
-// double nearest to that decimal when that double still converts back to
-// it, else the single's own value.
-double json_real(float value) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    double shortest = 0.0;
-    if (ec == std::errc() && std::from_chars(buf, end, shortest).ec == std::errc() &&
-        static_cast<float>(shortest) == value) {
-        return shortest;
-    }
-    return static_cast<double>(value);
-}
+// A tap as a C floating constant of type float. Its decimal lies within half
+// a double's last place of the single, so the float nearest to it is that
+// single again.
+std::string c_float(float value) { return tap_text(value) + "f"; }
 
-// A tap as a C floating constant of type float: a point or an exponent is
-// needed for the f suffix.
-std::string c_float(float value) {
-    std::string text = tap_text(value);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text + "f";
-}
+// The JSON library writes a double with the digits of its own shortest-form
+// search, which for about one single in 200 (widened to double) gives a
+// digit more than the shortest decimal that reads back, and of two shortest
+// decimals as near as each other not always the one real_text takes. So
+// that the JSON holds the very digits of the other formats, each real goes
+// into the document as a marker string, which the library writes as
+// "\u0001" and the marker's number, and the dump's markers are replaced by
+// the reals' texts: every other byte of the document is the library's.
+struct ExactReals {
+    std::vector<std::string> texts;
+
+    // A real, or null for one that is no finite number (a band deviation
+    // that could not be measured).
+    nlohmann::ordered_json operator()(double value) {
+        if (!std::isfinite(value)) return nullptr;
+        texts.push_back(real_text(value));
+        return std::string(1, MARKER) + std::to_string(texts.size() - 1);
+    }
+
+    std::string replaced(const std::string& dumped) const {
+        static constexpr std::string_view WRITTEN = "\"\\u0001";
+        std::string out;
+        std::size_t from = 0;
+        for (std::size_t found; (found = dumped.find(WRITTEN, from)) != std::string::npos;) {
+            const std::size_t digits = found + WRITTEN.size();
+            const std::size_t end = dumped.find('"', digits);
+            out.append(dumped, from, found - from);
+            out += texts.at(std::stoul(dumped.substr(digits, end - digits)));
+            from = end + 1;
+        }
+        out.append(dumped, from, std::string::npos);
+        return out;
+    }
+
+    static constexpr char MARKER = '\x01';
+};
 
 // The narrowest exact-width integer type that holds every code.
 const char* code_type(const ExportDesign& d) {
@@ -79,7 +98,28 @@ std::string c_accessor(const std::string& element, const std::string& function, 
     return out;
 }
 
-nlohmann::ordered_json specification_json(const FilterSpec& spec) {
+// Text as lines of a C block comment (" * " in front), broken at blanks
+// before column 79.
+std::string comment_lines(const std::string& text) {
+    constexpr std::size_t WIDTH = 78;
+    std::string out;
+    std::string line = " *";
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find(' ', from);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(from, end - from);
+        if (line.size() > 2 && line.size() + 1 + word.size() > WIDTH) {
+            out += line + "\n";
+            line = " *";
+        }
+        line += " " + word;
+        from = end + 1;
+    }
+    return out + line + "\n";
+}
+
+nlohmann::ordered_json specification_json(const FilterSpec& spec, ExactReals& json_real) {
     nlohmann::ordered_json bands = nlohmann::ordered_json::array();
     const char* value_name = spec.response_kind == RESPONSE_DIFFERENTIATOR ? "slope" : "gain";
     for (int j = 1; j <= spec.band_count; ++j) {
@@ -99,12 +139,13 @@ nlohmann::ordered_json specification_json(const FilterSpec& spec) {
     return j;
 }
 
-nlohmann::ordered_json result_json(const ExportDesign& d) {
+nlohmann::ordered_json result_json(const ExportDesign& d, ExactReals& json_real) {
     nlohmann::ordered_json deviations = nlohmann::ordered_json::array();
-    for (int j = 1; j <= d.spec.band_count; ++j) deviations.push_back(d.result.band_deviation[at(j)]);
+    for (int j = 1; j <= d.spec.band_count; ++j) deviations.push_back(json_real(d.result.band_deviation[at(j)]));
     nlohmann::ordered_json j;
     j["length"] = d.spec.length;
     j["symmetry"] = d.result.antisymmetric == 1 ? "antisymmetric" : "symmetric";
+    j["sign_convention"] = sign_convention(d.spec);
     j["deviation"] = json_real(d.result.deviation);
     // The warning pmfir shows when the exchange did not converge.
     j["warning"] = d.result.warning == 1;
@@ -112,13 +153,13 @@ nlohmann::ordered_json result_json(const ExportDesign& d) {
     return j;
 }
 
-nlohmann::ordered_json taps_json(const std::array<float, LENGTH_MAX + 1>& taps, int n) {
+nlohmann::ordered_json taps_json(const std::array<float, LENGTH_MAX + 1>& taps, int n, ExactReals& json_real) {
     nlohmann::ordered_json j = nlohmann::ordered_json::array();
     for (int i = 1; i <= n; ++i) j.push_back(json_real(taps[at(i)]));
     return j;
 }
 
-nlohmann::ordered_json quantization_json(const ExportDesign& d) {
+nlohmann::ordered_json quantization_json(const ExportDesign& d, ExactReals& json_real) {
     if (!d.quantized) return nullptr;
     nlohmann::ordered_json codes = nlohmann::ordered_json::array();
     for (int i = 1; i <= d.spec.length; ++i) codes.push_back(d.result.quantized_values[at(i)]);
@@ -146,10 +187,35 @@ bool export_format_named(std::string_view name, ExportFormat& format) {
     return false;
 }
 
-std::string tap_text(float tap) {
+std::string real_text(double value) {
+    // The shortest form is fixed or exponent, whichever is shorter; from
+    // 10^16 on a whole double's fixed form would give all its digits, more
+    // than the shortest decimal has.
+    constexpr double ALL_DIGITS_FROM = 1e16;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*g", TAP_DIGITS, static_cast<double>(tap));
-    return buf;
+    const auto [end, ec] = std::fabs(value) < ALL_DIGITS_FROM
+                               ? std::to_chars(buf, buf + sizeof buf, value)
+                               : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    if (ec != std::errc()) return "nan";  // not reached: 32 characters hold every double
+    std::string text(buf, end);
+    if (text.find_first_of(".e") == std::string::npos && std::isfinite(value)) text += ".0";
+    return text;
+}
+
+std::string tap_text(float tap) { return real_text(static_cast<double>(tap)); }
+
+std::string sign_convention(const FilterSpec& spec) {
+    if (spec.response_kind == RESPONSE_DIFFERENTIATOR) {
+        return "antisymmetric taps, h(k) = -h(N+1-k): H(f) = -j A(f) exp(-j pi f (N-1) / fs) with A(f) near"
+               " slope * f (f in kHz): sin(2 pi f t) comes out as -slope f cos(2 pi f t) delayed by (N-1)/2"
+               " samples, the derivative times -slope / (2 pi) (t in ms)";
+    }
+    if (spec.response_kind == RESPONSE_HILBERT) {
+        return "antisymmetric taps, h(k) = -h(N+1-k): H(f) = -j A(f) exp(-j pi f (N-1) / fs) with A(f) near 1"
+               " in the band: cos(2 pi f t) comes out as sin(2 pi f t) delayed by (N-1)/2 samples";
+    }
+    return "symmetric taps, h(k) = h(N+1-k): H(f) = A(f) exp(-j pi f (N-1) / fs) with A(f) real, near each"
+           " band's gain";
 }
 
 std::string taps_text(const ExportDesign& d) {
@@ -169,13 +235,14 @@ std::string taps_csv(const ExportDesign& d) {
 }
 
 std::string design_json(const ExportDesign& d) {
+    ExactReals reals;
     nlohmann::ordered_json j;
-    j["specification"] = specification_json(d.spec);
-    j["design"] = result_json(d);
-    j["unquantized_taps"] = taps_json(d.result.unquantized_coefficients, d.spec.length);
-    j["taps"] = taps_json(d.taps, d.spec.length);
-    j["quantization"] = quantization_json(d);
-    return j.dump(2) + "\n";
+    j["specification"] = specification_json(d.spec, reals);
+    j["design"] = result_json(d, reals);
+    j["unquantized_taps"] = taps_json(d.result.unquantized_coefficients, d.spec.length, reals);
+    j["taps"] = taps_json(d.taps, d.spec.length, reals);
+    j["quantization"] = quantization_json(d, reals);
+    return reals.replaced(j.dump(2)) + "\n";
 }
 
 bool c_identifier(std::string_view name) {
@@ -216,7 +283,10 @@ std::string c_header(const ExportDesign& d, std::string_view name) {
     if (d.quantized) out += ", " + std::to_string(d.result.quantization_bits) + "-bit quantized";
     out += ", written by pmfir-export.\n";
     out += " * The taps: " + prefix + "_taps()[k], k = 0 .. " + macro + "_LENGTH - 1";
-    out += d.quantized ? ", each " + prefix + "_codes()[k] * " + macro + "_SCALE exactly. */\n" : ". */\n";
+    out += d.quantized ? ", each " + prefix + "_codes()[k] * " + macro + "_SCALE exactly.\n" : ".\n";
+    out += comment_lines("Here h(k) is " + prefix + "_taps()[k-1], N = " + macro + "_LENGTH, fs = " +
+                         real_text(d.spec.sampling_khz) + " kHz; " + sign_convention(d.spec) + ".");
+    out += " */\n";
     out += "#ifndef " + guard + "\n#define " + guard + "\n\n";
     if (d.quantized) out += "#include <stdint.h>\n\n";
     out += "#define " + macro + "_LENGTH " + n + "\n";

@@ -15,9 +15,27 @@ enum class ExportFormat { Text, Csv, Json, CHeader, Coe };
 // other name.
 bool export_format_named(std::string_view name, ExportFormat& format);
 
-// A tap as text: 9 significant digits, which give the single-precision value
-// back exactly ("%.9g").
+// A real as text: the shortest decimal that reads back in double precision
+// (strtod, numpy's float64, a JSON library) as exactly this value; of two
+// such decimals the nearer. A whole number gets ".0", so that every reader
+// takes it for a real: 0.5 -> "0.5", 2^-12 -> "0.000244140625", 1 -> "1.0",
+// 1e-05 -> "1e-05". Every real of every export is written so.
+std::string real_text(double value);
+
+// A tap as text: real_text of the single widened to double, so that a
+// reader in double precision gets the very bits of the single (0.1f ->
+// "0.10000000149011612", not "0.1").
 std::string tap_text(float tap);
+
+// The sign convention of the design's taps h(1..N) and what it means for
+// its response H(f) at f kHz (fs the sampling frequency): h(k) = h(N+1-k)
+// with H(f) = A(f) exp(-j pi f (N-1) / fs) for the gains; h(k) =
+// -h(N+1-k) with H(f) = -j A(f) exp(-j pi f (N-1) / fs) for the Hilbert
+// transformer (A near 1: a cosine comes out as a sine) and the
+// differentiator (A near slope * f: a sine comes out as minus the scaled
+// cosine, the negative of a differentiator). One line of text, for the JSON
+// and the C header.
+std::string sign_convention(const FilterSpec& spec);
 
 // One tap per line, nothing else: for numpy.loadtxt and Octave's load.
 std::string taps_text(const ExportDesign& design);

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -72,7 +78,13 @@ TEST_P(ExportedFile, JsonHoldsTheRecordExactly) {
     const nlohmann::json j = nlohmann::json::parse(exported(contents, ExportFormat::Json));
     const FilterSpec& spec = record.spec;
     const DesignResult& result = record.result;
-    const auto single = [](const nlohmann::json& v) { return static_cast<float>(v.get<double>()); };
+    // Every real reads back, in double precision, as exactly the single the
+    // record holds (widened), not merely as a double nearest to it.
+    const auto single = [](const nlohmann::json& v) {
+        const double d = v.get<double>();
+        EXPECT_EQ(static_cast<double>(static_cast<float>(d)), d) << v;
+        return static_cast<float>(d);
+    };
     const char* types[] = {"lowpass",   "highpass",       "bandpass",           "bandstop",
                            "multiband", "differentiator", "hilbert_transformer"};
 
@@ -174,8 +186,9 @@ TEST(ExportedQuantizedReference, CodesTimesTheScaleGiveTheQuantizedTapsInEveryFo
         const std::string& row = csv[k + 1];
         EXPECT_EQ(read_tap(row.substr(row.find(',') + 1, row.rfind(',') - row.find(',') - 1)), tap);
         EXPECT_EQ(std::stol(row.substr(row.rfind(',') + 1)), code);
-        EXPECT_EQ(static_cast<float>(json.at("quantization").at("codes")[k].get<double>() * json_scale),
-                  static_cast<float>(json.at("taps")[k].get<double>()));
+        EXPECT_EQ(json.at("quantization").at("codes")[k].get<double>() * json_scale,
+                  json.at("taps")[k].get<double>());
+        EXPECT_EQ(json.at("taps")[k].get<double>(), static_cast<double>(code) * scale);
         EXPECT_EQ(std::stol(coe[k + 3]), code);
     }
 }
@@ -197,6 +210,59 @@ TEST(ExportedBandDeviations, AgreeWithTheReportsAndTheReferenceDesign) {
     ASSERT_EQ(bands.size(), 2U);
     EXPECT_NEAR(bands[0].get<double>(), 0.0234, 0.00005);
     EXPECT_NEAR(20.0 * std::log10(bands[1].get<double>()), -36.3403, 0.00005);
+}
+
+// Reals as text. The expected texts are Python's repr of the single widened
+// to double (its own shortest-decimal search, independent of ours), where
+// repr writes the same form: 0.1588... is one of the singles the JSON
+// library's writer gives a digit more, 551.79... one where two shortest
+// decimals are equally near (the even one is taken).
+TEST(RealText, TheShortestDecimalThatReadsBackAsTheSingle) {
+    const std::pair<float, const char*> cases[] = {
+        {0.5f, "0.5"},
+        {0x1p-12f, "0.000244140625"},
+        {1.0f, "1.0"},
+        {-2.0f, "-2.0"},
+        {100.0f, "100.0"},
+        {0.1f, "0.10000000149011612"},
+        {0.01f, "0.009999999776482582"},
+        {1e-5f, "9.999999747378752e-06"},
+        {0x1.4547e4p-3f, "0.1588285267353058"},
+        {0x1.13e612p+9f, "551.7974243164062"},
+        {-0x1.1bd904p+7f, "-141.92385864257812"},
+        {123456792.0f, "123456792.0"},
+        {0x1p60f, "1.152921504606847e+18"},
+        {FLT_MAX, "3.4028234663852886e+38"},
+        {0x1p-149f, "1.401298464324817e-45"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(exporter::tap_text(value), text) << value;
+}
+
+// Over singles of every magnitude: the text reads back (strtod) as the
+// single exactly, and no decimal of one digit fewer does (the nearest ones
+// by the C library's correctly rounded printf).
+TEST(RealText, ReadsBackExactlyAndNoShorterDecimalDoes) {
+    std::mt19937 random(2027);
+    for (int k = 0; k < 200000; ++k) {
+        const std::uint32_t bits = random();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        const std::string text = exporter::tap_text(value);
+        ASSERT_EQ(std::strtod(text.c_str(), nullptr), static_cast<double>(value)) << text;
+        // The significant digits of the text.
+        const std::string mantissa = text.substr(0, text.find('e'));
+        std::string digits;
+        for (char c : mantissa)
+            if (c >= '0' && c <= '9') digits.push_back(c);
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        if (digits.size() <= 1) continue;
+        char shorter[64];
+        std::snprintf(shorter, sizeof shorter, "%.*e", static_cast<int>(digits.size()) - 2,
+                      static_cast<double>(value));
+        EXPECT_NE(std::strtod(shorter, nullptr), static_cast<double>(value)) << text << " " << shorter;
+    }
 }
 
 TEST(ExportNames, CIdentifiersAndTheDefaultNameOfAFile) {

@@ -20,12 +20,14 @@
 namespace pmfir::test {
 
 // The coefficient files the export tests take: a quantized reference design
-// (the 8-bit lowpass_44 of the file road), a 12-bit differentiator whose
+// (the 8-bit lowpass_44 of the file road), the same at 12 bits (scale 2^-12,
+// taps of up to 12 significant digits), a 12-bit differentiator whose
 // codes need 16 bits, an unquantized Hilbert transformer of odd length that
 // did not converge, and a made-up 4-bit lowpass whose quantized values the
 // file holds exactly.
 inline const std::vector<std::string>& export_files() {
-    static const std::vector<std::string> files = {"e2e/file_road_KESTA.FLT", "export/differentiator_20_12bit.flt",
+    static const std::vector<std::string> files = {"e2e/file_road_KESTA.FLT", "export/lowpass_44_12bit.flt",
+                                                   "export/differentiator_20_12bit.flt",
                                                    "export/hilbert_31.flt", "files/lowpass_4_quantized.flt"};
     return files;
 }
