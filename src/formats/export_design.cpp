@@ -70,17 +70,19 @@ bool take_quantization(ExportDesign& d, std::string& problem) {
 }  // namespace
 
 LoadOutcome load_export_design(std::string_view contents) {
+    FilterSpec spec;
+    DesignResult result;
+    const FileReadOutcome read = parse_coefficient_file(contents, spec, result);
+    if (read.status == FileReadStatus::OtherKind) return {false, other_kind_problem(read.file_kind), {}};
+    if (read.status != FileReadStatus::Design) return {false, read.problem, {}};
+    return design_for_export(spec, result);
+}
+
+LoadOutcome design_for_export(const FilterSpec& spec, const DesignResult& result) {
     LoadOutcome out;
     ExportDesign& d = out.design;
-    const FileReadOutcome read = parse_coefficient_file(contents, d.spec, d.result);
-    if (read.status == FileReadStatus::OtherKind) {
-        out.problem = other_kind_problem(read.file_kind);
-        return out;
-    }
-    if (read.status != FileReadStatus::Design) {
-        out.problem = read.problem;
-        return out;
-    }
+    d.spec = spec;
+    d.result = result;
 
     // The report takes a design as quantized when its flag is 1.
     d.quantized = d.result.is_quantized == 1;

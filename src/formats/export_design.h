@@ -40,4 +40,9 @@ struct LoadOutcome {
 // are measured on the taps, as pmfir measures a design.
 LoadOutcome load_export_design(std::string_view contents);
 
+// The same for a design in memory (a program that designs and exports
+// without a file between): its taps as they are, not as seven digits of a
+// file give them back; the same checks of a quantized design.
+LoadOutcome design_for_export(const FilterSpec& spec, const DesignResult& result);
+
 }  // namespace pmfir::exporter

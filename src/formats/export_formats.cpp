@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,7 +26,7 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 std::string c_float(float value) { return tap_text(value) + "f"; }
 
 // The JSON library writes a double with the digits of its own shortest-form
-// search, which for about one single in 200 (widened to double) gives a
+// search, which for about one single in 210 (widened to double) gives a
 // digit more than the shortest decimal that reads back, and of two shortest
 // decimals as near as each other not always the one real_text takes. So
 // that the JSON holds the very digits of the other formats, each real goes

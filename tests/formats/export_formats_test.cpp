@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "design/design.h"
+#include "design/quantize.h"
 #include "support/coefficient_file_checks.h"
+#include "support/designs.h"
 #include "support/export_reading.h"
 
 namespace pmfir::test {
@@ -210,6 +213,35 @@ TEST(ExportedBandDeviations, AgreeWithTheReportsAndTheReferenceDesign) {
     ASSERT_EQ(bands.size(), 2U);
     EXPECT_NEAR(bands[0].get<double>(), 0.0234, 0.00005);
     EXPECT_NEAR(20.0 * std::log10(bands[1].get<double>()), -36.3403, 0.00005);
+}
+
+// A design in memory goes to the exports with its taps as they are: the
+// engine's singles unquantized, codes times 2^(1 - bits - K) quantized.
+TEST(DesignForExport, TakesTheTapsOfADesignInMemoryAsTheyAre) {
+    FilterSpec spec = make_spec(LOWPASS, 8.0f, {0.0f, 1.0f, 1.5f, 4.0f}, {1.0f, 0.0f}, {0.01f, 0.001f}, 35);
+    DesignResult result;
+    double pi = 0;
+    take_design(design_filter(spec), spec, result, pi);
+    const exporter::LoadOutcome plain = exporter::design_for_export(spec, result);
+    ASSERT_TRUE(plain.ok) << plain.problem;
+    EXPECT_FALSE(plain.design.quantized);
+    for (int i = 1; i <= 35; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_EQ(plain.design.taps[k], result.coefficients[k]) << i;
+        EXPECT_EQ(std::strtod(exporter::tap_text(plain.design.taps[k]).c_str(), nullptr),
+                  static_cast<double>(result.coefficients[k])) << i;
+    }
+
+    apply_quantization(result, 35, 12);
+    const exporter::LoadOutcome quantized = exporter::design_for_export(spec, result);
+    ASSERT_TRUE(quantized.ok) << quantized.problem;
+    EXPECT_TRUE(quantized.design.quantized);
+    const int exponent = 1 - 12 - result.quantization_exponent;
+    EXPECT_EQ(quantized.design.scale_exponent, exponent);
+    for (int i = 1; i <= 35; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_EQ(static_cast<double>(quantized.design.taps[k]), std::ldexp(result.quantized_values[k], exponent)) << i;
+    }
 }
 
 // Reals as text. The expected texts are Python's repr of the single widened
