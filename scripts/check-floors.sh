@@ -3,7 +3,7 @@
 # ground up:
 #   design, platform          the engine and the platform layer (independent)
 #   checks                    the specification checks, on design
-#   formats                   numbers as text and the product's files, on both
+#   formats                   numbers as text and the product's files, on design
 #                             (design, checks and formats: the library floor)
 #   console                   on platform and formats
 #   session                   the run's records, on console and design
@@ -17,7 +17,7 @@ declare -A allowed=(
     [design]="design"
     [checks]="checks design"
     [platform]="platform"
-    [formats]="formats design platform"
+    [formats]="formats design"
     [console]="console formats platform"
     [session]="session console formats design platform"
     [report]="report session console formats design platform"

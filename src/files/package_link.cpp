@@ -8,6 +8,7 @@
 #include "design/numbers.h"
 #include "formats/fields.h"
 #include "formats/number.h"
+#include "formats/text_lines.h"
 
 namespace pmfir {
 

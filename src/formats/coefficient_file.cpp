@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/number.h"
-#include "platform/files.h"
+#include "formats/text_lines.h"
 
 namespace pmfir {
 

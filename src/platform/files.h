@@ -93,9 +93,4 @@ FileResult append_to_file(const std::string& path, std::string_view bytes);
 // operations were counted since the previous call.
 int set_file_fault(int n);
 
-// The lines of a text file's contents: a line ends with CR LF or with LF
-// alone; a final Ctrl-Z (0x1A) is no part of the text; a last line without a
-// line end is still a line. The lines hold no line-end characters.
-std::vector<std::string> split_text_lines(std::string_view contents);
-
 }  // namespace pmfir
