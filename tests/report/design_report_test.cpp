@@ -293,6 +293,33 @@ TEST(PrinterCopy, BytesOfTheReferenceLowpass31) {
     EXPECT_EQ(t.prn(), one + one);
 }
 
+// The printer copy is the report's text (formats/report_text.h) as the
+// printer frames it, for every kind of reference design, quantized or not,
+// passing its specification test or failing it.
+TEST(PrinterCopy, IsTheReportTextFramedForThePrinter) {
+    for (const char* name : {"lowpass_31", "highpass_45", "bandpass_51", "multiband_61", "multiband_128",
+                             "differentiator_20", "hilbert_31", "lowpass_129"}) {
+        for (const bool quantized : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (quantized ? " quantized" : ""));
+            ReportSession t;
+            const test::ReferenceDesign d = test::load_reference(name);
+            Session& s = *t.s;
+            s.spec = test::spec_of(d);
+            for (std::size_t b = 0; b < d.band_deviation.size(); ++b) s.result.band_deviation[b + 1] = d.band_deviation[b];
+            for (std::size_t i = 0; i < d.coefficients.size(); ++i) s.result.coefficients[i + 1] = static_cast<float>(d.coefficients[i]);
+            s.result.half_length = (d.length + 1) / 2;
+            s.result.antisymmetric = s.spec.response_kind == RESPONSE_PIECEWISE_CONSTANT ? 0 : 1;
+            s.result.is_quantized = quantized ? 1 : 0;
+            s.result.quantization_bits = quantized ? 12 : 0;
+            t.type({"y"});
+            ASSERT_EQ(test::run_report_stages(s, Stage::PrinterOffer), Stage::PostDesignMenu);
+            std::string framed = "\r\n\f";
+            for (const std::string& line : design_report(s.spec, s.result)) framed += "\r\n" + line;
+            EXPECT_EQ(t.prn(), framed + "\f");
+        }
+    }
+}
+
 TEST(PrinterCopy, PrinterThatCannotBeOpenedIsReportedAndTheDesignKept) {
     ReportSession t;
     reference_lowpass_31(*t.s);
