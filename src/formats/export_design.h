@@ -1,7 +1,7 @@
-// A coefficient file taken in for export: the design record exactly as
-// pmfir's own reader makes it, the taps an implementation uses and, for a
-// quantized design, the integer codes and the power-of-two scale they are
-// multiplied by.
+// A design taken in for export, from a coefficient file (the record exactly
+// as pmfir's own reader makes it) or from memory: the taps an implementation
+// uses and, for a quantized design, the integer codes and the power-of-two
+// scale they are multiplied by. export_formats.h writes it.
 #pragma once
 
 #include <array>
