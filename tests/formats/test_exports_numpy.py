@@ -144,3 +144,6 @@ def test_the_stated_sign_convention_is_the_responses(name):
     desired = band["slope"] * f if "slope" in band else band["gain"]
     assert abs(amplitude.imag) < 1e-6 * abs(amplitude)
     assert abs(amplitude.real - desired) < 0.05 * abs(desired)
+    # The C header's first comment says the same, in lines of its own.
+    comment = export(name, "c").split("*/")[0]
+    assert convention in " ".join(line.lstrip("/* ") for line in comment.splitlines())
