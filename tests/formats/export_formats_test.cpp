@@ -297,6 +297,35 @@ TEST(RealText, ReadsBackExactlyAndNoShorterDecimalDoes) {
     }
 }
 
+// The JSON holds the digits of tap_text, also for the singles whose shortest
+// decimal the JSON library's own writer would give otherwise (one digit more,
+// or the other of two equally near).
+TEST(RealText, TheJsonHoldsTheSameDigits) {
+    FilterSpec spec;
+    DesignResult result;
+    test::lowpass_4_quantized(spec, result);
+    result.is_quantized = 0;
+    const float taps[] = {0x1.4547e4p-3f, 0x1.13e612p+9f, -0x1.1bd904p+7f, 0.1f};
+    for (int i = 1; i <= 4; ++i) result.coefficients[static_cast<std::size_t>(i)] = taps[i - 1];
+    const exporter::LoadOutcome loaded = exporter::design_for_export(spec, result);
+    ASSERT_TRUE(loaded.ok) << loaded.problem;
+    std::string json;
+    std::string problem;
+    ASSERT_TRUE(exporter::export_design(loaded.design, ExportFormat::Json, "fir", json, problem));
+    // The "taps" array as written, one number a line.
+    std::size_t at = json.find("\n  \"taps\": [\n");
+    ASSERT_NE(at, std::string::npos);
+    at = json.find('\n', at + 1) + 1;
+    for (float tap : taps) {
+        const std::size_t end = json.find('\n', at);
+        std::string number = json.substr(at, end - at);
+        number.erase(0, number.find_first_not_of(' '));
+        if (number.back() == ',') number.pop_back();
+        EXPECT_EQ(number, exporter::tap_text(tap));
+        at = end + 1;
+    }
+}
+
 TEST(ExportNames, CIdentifiersAndTheDefaultNameOfAFile) {
     for (const char* good : {"kesta", "Lowpass_44", "f1", "a_b_c"}) EXPECT_TRUE(exporter::c_identifier(good)) << good;
     for (const char* bad : {"", "1abc", "_x", "a__b", "a-b", "a b", "é"}) EXPECT_FALSE(exporter::c_identifier(bad)) << bad;
