@@ -1,13 +1,18 @@
 // A program on the library floor alone, as a command without a console would
-// be: it checks a specification, estimates its length, designs it and
-// measures it. tests/core/core_symbols.sh links it against pmfir_core and
+// be: it checks a specification, estimates its length, designs it, measures
+// it, and writes its coefficient file, its JSON export and its report. tests/core/core_symbols.sh links it against pmfir_core and
 // checks that nothing of the dialogue came with it.
 #include <cstdio>
+#include <string>
 
 #include "checks/spec_checks.h"
 #include "design/design.h"
 #include "design/length_estimate.h"
 #include "design/response.h"
+#include "formats/coefficient_file.h"
+#include "formats/export_design.h"
+#include "formats/export_formats.h"
+#include "formats/report_text.h"
 
 int main() {
     using namespace pmfir;
@@ -29,5 +34,18 @@ int main() {
     measure_band_deviation(spec, design.result, design.pi);
     std::printf("length %d, warning %d, passband deviation %.4f\n", spec.length, design.result.warning,
                 design.result.band_deviation[1]);
-    return spec.length == 44 && design.result.warning == 0 && design.result.band_deviation[1] < 0.02 ? 0 : 1;
+    FilterSpec read_spec;
+    DesignResult read;
+    const bool file_read = parse_coefficient_file(coefficient_file_text(spec, design.result), read_spec, read).status ==
+                           FileReadStatus::Design;
+    const exporter::LoadOutcome exported = exporter::design_for_export(spec, design.result);
+    std::string json;
+    std::string problem;
+    const bool json_written = exported.ok && exporter::export_design(exported.design, exporter::ExportFormat::Json,
+                                                                     "fir", json, problem);
+    const std::string report = report_text(design_report(spec, design.result));
+    std::printf("file read %d, json %zu bytes, report %zu bytes\n", file_read, json.size(), report.size());
+    const bool designed = spec.length == 44 && design.result.warning == 0 && design.result.band_deviation[1] < 0.02;
+    const bool written = file_read && read_spec.length == spec.length && json_written && !report.empty();
+    return designed && written ? 0 : 1;
 }
