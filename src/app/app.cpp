@@ -33,9 +33,6 @@ void note_end_of_input(Session& session) {
     }
 }
 
-void empty_lines(Console& console, int count) {
-    for (int k = 0; k < count; ++k) write_record(console, "");
-}
 
 }  // namespace
 
@@ -60,17 +57,17 @@ Stage show_banner(Session& session) {
     const std::string title = blank_filled(session.settings.title, TITLE_WIDTH);
 
     set_screen_mode(c, TEXT_SCREEN);
-    empty_lines(c, 3);
+    write_empty_line(c, 3);
     write_record(c, " " + std::string(14, ' ') + "  ** Quenbrook **");
-    empty_lines(c, 1);
+    write_empty_line(c);
     write_record(c, " " + std::string(13, ' ') + "PARKS-McCLELLAN FIR FILTER DESIGN PROGRAM ");
-    empty_lines(c, 2);
+    write_empty_line(c, 2);
     write_record(c, " VERSION 1.021");
     write_record(c, " " + std::string(14, ' ') + title);
-    empty_lines(c, 1);
+    write_empty_line(c);
     write_record(c, " THIS FILTER DESIGN PROGRAM DESIGNS LINEAR-PHASE FIR DIGITAL");
     write_record(c, " FILTERS USING THE PARKS-McCLELLAN ALGORITHM");
-    empty_lines(c, 2);
+    write_empty_line(c, 2);
     wait_for_return(c);
     return Stage::MainMenu;
 }
@@ -78,11 +75,11 @@ Stage show_banner(Session& session) {
 Stage main_menu(Session& session) {
     Console& c = session.console;
     set_screen_mode(c, TEXT_SCREEN);
-    empty_lines(c, 1);
+    write_empty_line(c);
     write_record(c, "     ***  PARKS-McCLELLAN MAIN MENU  ***");
-    empty_lines(c, 1);
+    write_empty_line(c);
     write_record(c, " ENTER THE NUMBER CORRESPONDING TO THE FILTER TYPE DESIRED");
-    empty_lines(c, 1);
+    write_empty_line(c);
     write_record(c, "     1: LOWPASS");
     write_record(c, "     2: HIGHPASS");
     write_record(c, "     3: BANDPASS");
@@ -90,13 +87,13 @@ Stage main_menu(Session& session) {
     write_record(c, "     5: MULTIBAND");
     write_record(c, "     6: DIFFERENTIATOR");
     write_record(c, "     7: HILBERT TRANSFORMER");
-    empty_lines(c, 1);
+    write_empty_line(c);
     write_record(c, " OR TAKE THE FOLLOWING ACTION");
-    empty_lines(c, 1);
+    write_empty_line(c);
     write_record(c, "     8: READ SAVED FILE");
     write_record(c, "     9: RETURN TO PROGRAM SELECTION MENU");
     write_record(c, "    10: QUIT (RETURN TO DOS)");
-    empty_lines(c, 2);
+    write_empty_line(c, 2);
 
     const float choice = read_real(c, "OPTION DESIRED = \\", "main_menu.option");
     if (c.end_of_input) return Stage::Exit;

@@ -14,21 +14,20 @@ Stage post_design_menu(Session& session) {
     session.spec.edge_count = 2 * std::clamp<std::int32_t>(session.spec.band_count, 0, MAX_BANDS);
     session.unit = ReportUnit::CONSOLE;
 
-    write_record(c, "");
+    write_empty_line(c);
     write_record(c, " ENTER CORRESPONDING NUMBER FOR");
     write_record(c, " INSTRUCTION DESIRED");
-    write_record(c, "");
+    write_empty_line(c);
     write_record(c, "  1. CHANGE FILTER LENGTH");
     write_record(c, "  2. PLOT RESPONSES");
     write_record(c, "  3. DISPLAY FILTER COEFFICIENTS");
     write_record(c, "  4. OUTPUT FILTER COEFFICIENTS");
     write_record(c, "  5. QUANTIZE COEFFICIENTS");
-    write_record(c, "");
+    write_empty_line(c);
     write_record(c, "  6. RETURN TO PARKS-McCLELLAN MAIN MENU");
     write_record(c, "  7. RETURN TO PROGRAM SELECTION MENU");
     write_record(c, "  8. QUIT (RETURN TO DOS)");
-    write_record(c, "");
-    write_record(c, "");
+    write_empty_line(c, 2);
 
     const float choice = read_real(c, " OPTION DESIRED = \\", "post_design.option");
     if (c.end_of_input) return Stage::Exit;

@@ -69,6 +69,10 @@ void write_record(Console& console, std::string_view text, RecordEnd end) {
     console.line_state = end == RecordEnd::LEAVE_OPEN ? LineState::LINE_OPEN : LineState::LINE_OWED;
 }
 
+void write_empty_line(Console& console, int count) {
+    for (int k = 0; k < count; ++k) write_record(console, "");
+}
+
 bool read_line(Console& console, std::string& line) {
     line.clear();
     if (console.end_of_input) return false;

@@ -51,6 +51,10 @@ enum class RecordEnd { COMPLETE, LEAVE_OPEN };
 // character) to the console.
 void write_record(Console& console, std::string_view text, RecordEnd end = RecordEnd::COMPLETE);
 
+// `count` empty records: the first ends a line left open (or writes a blank
+// line), each further one writes a blank line.
+void write_empty_line(Console& console, int count = 1);
+
 // Reads one input line. Returns false (and sets end_of_input) at end of input.
 bool read_line(Console& console, std::string& line);
 

@@ -10,7 +10,6 @@ void write_line(Console& console, std::string_view text) {
     write_record(console, record);
 }
 
-void write_empty_line(Console& console) { write_record(console, ""); }
 
 void show_invalid_input(Console& console) {
     write_empty_line(console);

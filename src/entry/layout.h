@@ -16,9 +16,6 @@ inline constexpr std::string_view ONE_BLANK_PROMPT = " \\";
 // A completed line holding `text` (a record with a blank control character).
 void write_line(Console& console, std::string_view text);
 
-// An empty line (an empty record: it only ends a line left open).
-void write_empty_line(Console& console);
-
 // An empty line, "INVALID INPUT: RE-ENTER", two empty lines.
 void show_invalid_input(Console& console);
 

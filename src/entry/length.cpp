@@ -31,7 +31,7 @@ void show_length_note(Console& c, const FilterSpec& spec) {
     paint_line(c, STYLE_ON_BROWN);
     if (const char* note = length_note(spec)) write_record(c, note);
     paint_line(c, STYLE_NORMAL);
-    write_record(c, "");
+    write_empty_line(c);
 }
 
 // A question left open on its line with the highlighted default N; returns

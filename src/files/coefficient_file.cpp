@@ -38,9 +38,6 @@ bool write_named_file(const FileSystem& fs, const std::string& name, std::string
     return true;
 }
 
-void empty_lines(Console& console, int count) {
-    for (int k = 0; k < count; ++k) write_record(console, "");
-}
 
 // A notice about a saved file, in cyan on the first line of a cleared
 // screen, then the pause.
@@ -91,7 +88,7 @@ std::string open_file_name(std::string_view field) {
 
 Stage write_coefficient_file(Session& session) {
     Console& c = session.console;
-    write_record(c, "");
+    write_empty_line(c);
     write_record(c, " FILTER COEFFICIENTS WILL BE WRITTEN TO ");
     write_record(c, " YOUR SPECIFIED DISC FILE IN DIRECT FORM");
     write_record(c, " ENTER FILENAME");
@@ -118,10 +115,10 @@ Stage write_coefficient_file(Session& session) {
     set_screen_mode(c, TEXT_SCREEN);
     if (!written) {
         write_record(c, " FILE " + name + " NOT WRITTEN: " + reason);
-        empty_lines(c, 3);
+        write_empty_line(c, 3);
     } else {
         write_record(c, " COEFFICIENTS WRITTEN TO FILE : " + field);
-        empty_lines(c, 3);
+        write_empty_line(c, 3);
         const std::string last_name = field.substr(0, OPEN_NAME_LENGTH) + "\r\n";
         if (!write_named_file(session.files, LAST_NAME_FILE, last_name, reason)) {
             write_record(c, std::string(" FILE ") + LAST_NAME_FILE + " NOT WRITTEN: " + reason);

@@ -42,8 +42,7 @@ void stop_with_fatal(Session& session, std::string message) {
 
 // The two empty lines that open every drive question.
 void open_drive_question(Console& console) {
-    write_record(console, "");
-    write_record(console, "");
+    write_empty_line(console, 2);
 }
 
 // A short-name key as the PC compares it: letters in upper case.

@@ -46,18 +46,15 @@ void cursor_to_top(Session& session, std::int32_t Y) {
     cursor_to_pen(session);
 }
 
-void empty_records(Console& console, int count) {
-    for (int k = 0; k < count; ++k) write_record(console, "");
-}
 
 void show_menu(Console& c) {
     write_record(c, " ** PLOT MENU **");
-    write_record(c, "");
+    write_empty_line(c);
     write_record(c, "  1. MAGNITUDE");
     write_record(c, "  2. LOG MAGNITUDE");
     write_record(c, "  3. UNIT SAMPLE RESPONSE");
     write_record(c, "  4. TERMINATE PLOTTING");
-    empty_records(c, 2);
+    write_empty_line(c, 2);
 }
 
 // The bound at one point for the types whose bounds are not a staircase:
@@ -280,11 +277,11 @@ void evaluate_at_frequency(Session& session) {
     if (c.end_of_input) return;
     const float h = response_at(session.spec, session.result, session.pi, f);
     write_record(c, " " + evaluation_line(h, f));
-    write_record(c, "");
+    write_empty_line(c);
     read_answer(c);
     if (c.end_of_input) return;
     cursor_to_top(session, 829);
-    empty_records(c, 4);
+    write_empty_line(c, 4);
 }
 
 bool exploded_view(Session& session) {

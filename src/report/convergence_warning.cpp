@@ -26,7 +26,13 @@ void show_convergence_warning(Session& session) {
     paint_line(c, STYLE_ON_BROWN);
     write_record(c, lines.front() + std::string(HEADING_TRAILING_BLANKS, ' '));
     paint_line(c, STYLE_NORMAL);
-    for (std::size_t k = 1; k < lines.size(); ++k) write_record(c, lines[k].empty() ? "" : " " + lines[k]);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        if (lines[k].empty()) {
+            write_empty_line(c);
+        } else {
+            write_record(c, " " + lines[k]);
+        }
+    }
     wait_for_return(c);
     set_screen_mode(c, TEXT_SCREEN);
 }

@@ -82,13 +82,12 @@ Stage test_specifications(Session& session) {
         // The blinking paint and the spacing are the screen's; only the text
         // goes to the ReportUnit (on paper its first blank is the control
         // character).
-        write_record(c, "");
+        write_empty_line(c);
         write_record(c, " ", RecordEnd::LEAVE_OPEN);
         paint_line(c, STYLE_ON_MAGENTA_BLINK);
         write_report_record(session, " " + specification_failure_line());
         paint_line(c, STYLE_NORMAL);
-        write_record(c, "");
-        write_record(c, "");
+        write_empty_line(c, 2);
     }
     if (session.unit == ReportUnit::PRINTER) {
         write_empty_record(session);
@@ -103,7 +102,7 @@ Stage test_specifications(Session& session) {
 
 Stage offer_printer_copy(Session& session) {
     Console& c = session.console;
-    write_record(c, "");
+    write_empty_line(c);
     write_record(c, " DO YOU WANT RESULTS SENT TO LINE PRINTER ? (Y OR N) ", RecordEnd::LEAVE_OPEN);
     show_default_answer(c, 'N');
     const char answer = read_answer(c);

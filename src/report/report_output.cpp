@@ -79,7 +79,7 @@ void report_printer_failure(Session& session, const std::string& error) {
     int message_row = c.screen.text.row;
     while (message_row >= PAUSE_ROW) {
         if (c.screen.text.row == SCREEN_ROWS - 1) --message_row;  // this line end scrolls the screen
-        write_record(c, "");
+        write_empty_line(c);
     }
     wait_for_return(c);
 }

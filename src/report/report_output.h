@@ -24,7 +24,10 @@ constexpr char FORM_FEED = '\f';
 //   Afterwards the line is open if the record is left open, otherwise owed.
 void write_report_record(Session& session, std::string_view text, RecordEnd end = RecordEnd::COMPLETE);
 
-// An empty record (an empty line, or the end of an open one).
+// An empty record to session.unit (an empty line, or the end of an open
+// one): on the console it is write_empty_line, on the printer CR LF. Report
+// lines go through here so that a printer copy gets them too; lines only for
+// the screen use write_empty_line.
 inline void write_empty_record(Session& session) { write_report_record(session, {}); }
 
 // Lines of the report's text (formats/report_text.h), each a record of its
