@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds pmfir and starts the filter design package in workspace/.
+# Builds pmfir and its companion programs and starts the filter design
+# package in workspace/.
 #
 # pmfir-workspace (from the build folder) sets up the workspace: the
 # package's parameter file VORL.PAR on first use (colour display, printer
@@ -12,8 +13,15 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs" --target pmfir pmfir_select >/dev/null
+# The programs and every companion (pmfir_programs), quietly; a failing
+# build shows its log, which stays in build/build.log.
+if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build build -j "$jobs" --target pmfir_programs; } > build.log 2>&1; then
+    cat build.log
+    echo "run.sh: the build failed (its log is in build.log)" >&2
+    exit 1
+fi
+mv build.log build/build.log
 
 build/pmfir-workspace workspace
 exec build/pmfir-shell workspace PMFIR.EXE
