@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,7 +16,6 @@
 #include "design/response.h"
 #include "platform/cp437.h"
 #include "platform/graphics_present.h"
-#include "design/numbers.h"
 #include "plot/axes.h"
 #include "plot/hard_copy.h"
 #include "plot/hard_copy_dump.h"
@@ -72,21 +72,56 @@ float x_label_inches(int k) {
 }
 constexpr float X_LABEL_Y = 34.0f / 102.4f;
 
-// The pixel row of a curve sample in a frame scaled to y_max .. y_min: the
-// frame's 600 units over the range, limited to 72 .. 675 units.
-int curve_y(float v, float y_max, float y_min) {
-    const float ys = 600.0f / (y_max - y_min);
-    const std::int32_t yoff = to_int32(674.0f - y_max * ys);
-    const std::int32_t Y = std::clamp(to_int32(v * ys + static_cast<float>(yoff)), CURVE_LOWEST, CURVE_HIGHEST);
-    return plot_units_to_pixels(0, Y).y;
+// Figures of the pictures, worked out by hand from the plotting rules (a
+// plot unit X is pixel column trunc(0.586 X), a unit Y pixel row
+// trunc(0.24 Y) with the factor stored just below 0.24).
+//
+// The columns of samples of a 501-point curve: sample i at
+// X = trunc(250 + (i - 1) * 600 / 500).
+constexpr int SAMPLE_2_COLUMN = 147;      // X 251
+constexpr int SAMPLE_100_COLUMN = 215;    // X 368 (368.8)
+constexpr int SAMPLE_101_COLUMN = 216;    // X 370
+constexpr int SAMPLE_200_COLUMN = 285;    // X 488 (488.8)
+constexpr int SAMPLE_201_COLUMN = 287;    // X 490
+constexpr int SAMPLE_251_COLUMN = 322;    // X 550, the middle
+constexpr int SAMPLE_500_COLUMN = 496;    // X 848 (848.8)
+// The frame's bottom and top rows (Y 74 and 674).
+constexpr int FRAME_BOTTOM = 17;
+constexpr int FRAME_TOP = 161;
+// The vertical grid lines of five x intervals, X 370, 490, 610 and 730.
+constexpr int GRID_COLUMNS[] = {216, 287, 357, 427};
+
+// The box around the dots of a piece of the canvas.
+struct Box {
+    int x_min = CANVAS_WIDTH, x_max = -1, y_min = CANVAS_HEIGHT, y_max = -1;
+    bool operator==(const Box&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "x " << b.x_min << ".." << b.x_max << ", y " << b.y_min << ".." << b.y_max;
+}
+Box box_of(const Dots& dots) {
+    Box b;
+    for (const auto& [x, y] : dots) {
+        b.x_min = std::min(b.x_min, x);
+        b.x_max = std::max(b.x_max, x);
+        b.y_min = std::min(b.y_min, y);
+        b.y_max = std::max(b.y_max, y);
+    }
+    return b;
 }
 
-// The pixel column of sample i of npts spread over the frame width.
-int sample_x(int i, int npts) {
-    return plot_units_to_pixels(to_int32(static_cast<float>(i - 1) * 600.0f / static_cast<float>(npts - 1) + 250.0f),
-                                0)
-        .x;
-}
+// Where the titles stand: a top title (size 2, 14 pixels a character, the
+// last two columns empty) starts at X trunc(550 - (14 / 0.58) n / 2), Y 700
+// (row 167) and is 14 rows high; an x-axis title (size 1) starts at
+// X trunc(550 - (7 / 0.58) n / 2), Y 1 (row 0), 7 rows high. Every title here
+// ends on a glyph whose last column has dots.
+constexpr Box TOP_MAGNITUDE{194, 194 + 18 * 14 - 5, 167, 180};       // X 332, 18 characters
+constexpr Box TOP_LOG_MAGNITUDE{166, 166 + 22 * 14 - 5, 167, 180};   // X 284, 22 characters
+constexpr Box TOP_UNIT_SAMPLE{180, 180 + 20 * 14 - 5, 167, 180};     // X 308, 20 characters
+constexpr Box X_AXIS_FREQUENCY{244, 244 + 22 * 7 - 3, 0, 6};        // X 417, 22 characters
+constexpr Box X_AXIS_TIME{251, 251 + 20 * 7 - 3, 0, 6};             // X 429, 20 characters
+// The y-axis title DECIBELS: from pixel (64, 61) upwards, columns 58 .. 64.
+constexpr Box Y_AXIS_DECIBELS{58, 64, 61, 114};
 
 // Lowpass, edges 0, 1, 2, 5 kHz at 10 kHz, gains 1 and 0, ripples 0.01 and
 // 0.001.
@@ -390,6 +425,17 @@ struct PlotMenuTest : ::testing::Test {
         return true;
     }
 
+    // The first and last column of the highest dots inside the frame, the
+    // grid's columns left out.
+    std::pair<int, int> highest_curve_columns() const {
+        for (int y = FRAME_TOP - 1; y > FRAME_BOTTOM; --y) {
+            Dots row = dots_in(s, 147, 497, y, y);
+            for (int x : GRID_COLUMNS) row.erase({x, y});
+            if (!row.empty()) return {row.begin()->first, row.rbegin()->first};
+        }
+        return {-1, -1};
+    }
+
     void expect_frame_and_grid() const {
         // Frame corners (146, 17) and (498, 161), all four sides drawn.
         EXPECT_TRUE(run_at(146, 498, 17));
@@ -398,12 +444,10 @@ struct PlotMenuTest : ::testing::Test {
             EXPECT_TRUE(dot(s, 146, y)) << y;
             EXPECT_TRUE(dot(s, 498, y)) << y;
         }
-        // The first vertical grid line at 370 units: a dot every 15 units up
-        // from the bottom.
-        for (int Y = 74; Y <= 674; Y += 15) {
-            const PixelPoint p = plot_units_to_pixels(370, Y);
-            EXPECT_TRUE(dot(s, p.x, p.y)) << Y;
-        }
+        // The first vertical grid line at 370 units (column 216): a dot every
+        // 15 units up from the bottom. 74 + 15k is never a multiple of 25, so
+        // the row is (74 + 15k) * 0.24 rounded down.
+        for (int k = 0; k <= 40; ++k) EXPECT_TRUE(dot(s, GRID_COLUMNS[0], (74 + 15 * k) * 24 / 100)) << k;
     }
 };
 
@@ -411,60 +455,75 @@ TEST_F(PlotMenuTest, MagnitudePictureWithItsBounds) {
     design(lowpass_spec());
     full_band();
     plot_response(s, PLOT_MAGNITUDE);
-    const float y_max = s.plot.y_max, y_min = s.plot.y_min;
-    ASSERT_GT(y_max, y_min);
+    // The table runs from near 0 in the stopband to about 1.0 in the
+    // passband: limits 0.0 and 1.2 in steps of 0.2, as for samples from 0.0
+    // to 1.01. On that range 0.1 is 50 plot units.
+    ASSERT_EQ(s.plot.y_max, 1.2f);
+    ASSERT_EQ(s.plot.y_min, 0.0f);
 
     expect_frame_and_grid();
     // The top title alone above the frame, no y-axis title, the x-axis title
     // on the bottom rows.
     EXPECT_EQ(dots_in(s, 140, 639, 162, 191), title_alone("MAGNITUDE RESPONSE\\", TITLE_TOP));
+    EXPECT_EQ(box_of(dots_in(s, 140, 639, 162, 191)), TOP_MAGNITUDE);
     EXPECT_EQ(dots_in(s, 0, 70, 0, 191), Dots{});
     EXPECT_EQ(dots_in(s, 0, 639, 0, 6), title_alone("FREQUENCY IN KILOHERTZ\\", TITLE_X_AXIS));
+    EXPECT_EQ(box_of(dots_in(s, 0, 639, 0, 6)), X_AXIS_FREQUENCY);
     // x labels 0.000 and 5.0000 at the two ends.
     EXPECT_TRUE(contains(dots_in(s, 0, 639, 7, 15), label_alone(x_label_inches(0), X_LABEL_Y, 0.0f, 3)));
     EXPECT_TRUE(contains(dots_in(s, 0, 639, 7, 15), label_alone(x_label_inches(5), X_LABEL_Y, 5.0f, 4)));
 
-    // The curve starts and ends on the stored table's first and last value.
-    EXPECT_TRUE(dot(s, 146, curve_y(s.result.magnitude[1], y_max, y_min)));
-    EXPECT_TRUE(dot(s, 498, curve_y(s.result.magnitude[501], y_max, y_min)));
+    // Near 0 Hz the curve lies between its bounds, 0.99 and 1.01: Y 569 to
+    // 579 (one less each after single-precision rounding), rows 136 to 138.
+    EXPECT_FALSE(dots_in(s, SAMPLE_2_COLUMN, SAMPLE_2_COLUMN, 136, 138).empty());
+    EXPECT_EQ(dots_in(s, SAMPLE_2_COLUMN, SAMPLE_2_COLUMN, 139, FRAME_TOP - 1), Dots{});
 
-    // Upper bound 1.01 over points 1..200, lower bound 0.99 over 1..100.
-    EXPECT_TRUE(run_at(146, sample_x(200, 501), curve_y(1.01f, y_max, y_min)));
-    EXPECT_TRUE(run_at(146, sample_x(100, 501), curve_y(0.99f, y_max, y_min)));
-    // The stopband bounds 0.001 and 0.00001 over the rest of the band.
-    EXPECT_TRUE(run_at(sample_x(201, 501), 498, curve_y(0.001f, y_max, y_min)));
-    EXPECT_TRUE(run_at(sample_x(101, 501), 498, curve_y(0.00001f, y_max, y_min)));
+    // Upper bound 1.01 over points 1..200 (Y 579 or 578: row 138), lower
+    // bound 0.99 over 1..100 (Y 569 or 568: row 136).
+    EXPECT_TRUE(run_at(146, SAMPLE_200_COLUMN, 138));
+    EXPECT_TRUE(run_at(146, SAMPLE_100_COLUMN, 136));
+    // The stopband bounds 0.001 and 0.00001 over the rest of the band, both
+    // on the frame's bottom (Y 74).
+    EXPECT_TRUE(run_at(SAMPLE_201_COLUMN, 498, FRAME_BOTTOM));
+    EXPECT_TRUE(run_at(SAMPLE_101_COLUMN, 498, FRAME_BOTTOM));
 }
 
 TEST_F(PlotMenuTest, LogMagnitudePictureWithItsBounds) {
     design(lowpass_spec());
     full_band();
     plot_response(s, PLOT_LOG_MAGNITUDE);
-    const float y_max = s.plot.y_max, y_min = s.plot.y_min;
-    ASSERT_GT(y_max, y_min);
+    // From the floor, -100 dB, to about 0.06 dB: limits -100 and 20 in steps
+    // of 20. On that range a decibel is 5 plot units and 0 dB is Y 574.
+    ASSERT_EQ(s.plot.y_max, 20.0f);
+    ASSERT_EQ(s.plot.y_min, -100.0f);
 
     expect_frame_and_grid();
     EXPECT_EQ(dots_in(s, 140, 639, 162, 191), title_alone("LOG MAGNITUDE RESPONSE\\", TITLE_TOP));
+    EXPECT_EQ(box_of(dots_in(s, 140, 639, 162, 191)), TOP_LOG_MAGNITUDE);
     EXPECT_EQ(dots_in(s, 0, 70, 0, 191), title_alone("DECIBELS\\", TITLE_Y_AXIS));
+    EXPECT_EQ(box_of(dots_in(s, 0, 70, 0, 191)), Y_AXIS_DECIBELS);
     EXPECT_EQ(dots_in(s, 0, 639, 0, 6), title_alone("FREQUENCY IN KILOHERTZ\\", TITLE_X_AXIS));
+    EXPECT_EQ(box_of(dots_in(s, 0, 639, 0, 6)), X_AXIS_FREQUENCY);
 
-    EXPECT_TRUE(dot(s, 146, curve_y(s.result.magnitude_db[1], y_max, y_min)));
-    EXPECT_TRUE(dot(s, 498, curve_y(s.result.magnitude_db[501], y_max, y_min)));
+    // Near 0 Hz the curve is within 0.1 dB of 0 dB: Y 573 to 574, row 137.
+    EXPECT_TRUE(dot(s, SAMPLE_2_COLUMN, 137));
+    EXPECT_EQ(dots_in(s, SAMPLE_2_COLUMN, SAMPLE_2_COLUMN, 138, FRAME_TOP - 1), Dots{});
 
-    // The bound levels, limited to the picture's range as the overlay does.
-    const auto level = [&](double v) { return curve_y(std::clamp(static_cast<float>(v), y_min, y_max), y_max, y_min); };
-    EXPECT_TRUE(run_at(146, sample_x(200, 501), level(db(1.01))));
-    EXPECT_TRUE(run_at(146, sample_x(100, 501), level(db(0.99))));
-    EXPECT_TRUE(run_at(sample_x(201, 501), 498, level(-60.0)));
-    EXPECT_TRUE(run_at(sample_x(101, 501), 498, level(-100.0)));
+    // The bound levels: 0.086 and -0.087 dB (Y 574 and 573, both row 137),
+    // -60 dB (Y 274, row 65) and -100 dB (the frame's bottom).
+    EXPECT_TRUE(run_at(146, SAMPLE_200_COLUMN, 137));
+    EXPECT_TRUE(run_at(146, SAMPLE_100_COLUMN, 137));
+    EXPECT_TRUE(run_at(SAMPLE_201_COLUMN, 498, 65));
+    EXPECT_TRUE(run_at(SAMPLE_101_COLUMN, 498, FRAME_BOTTOM));
 }
 
 TEST_F(PlotMenuTest, UnitSamplePictures) {
     struct Case {
         std::int32_t taps;
         float end_ms;
+        std::pair<int, int> top_columns;
     };
-    for (const Case& c : {Case{11, 1.1f}, Case{10, 0.9f}}) {
+    for (const Case& c : {Case{11, 1.1f, {322, 322}}, Case{10, 0.9f, {302, 341}}}) {
         SCOPED_TRACE(c.taps);
         design(lowpass_spec(c.taps));
         input({""});  // the pause in place of the hard copy question
@@ -472,15 +531,24 @@ TEST_F(PlotMenuTest, UnitSamplePictures) {
         EXPECT_EQ(s.console.io.script_pos, 1u);
         EXPECT_EQ(s.plot.range_left, 0.0f);
         EXPECT_FLOAT_EQ(s.plot.range_right, c.end_ms);
-        const float y_max = s.plot.y_max, y_min = s.plot.y_min;
-        ASSERT_GT(y_max, y_min);
+        ASSERT_GT(s.plot.y_max, s.plot.y_min);
 
         expect_frame_and_grid();
         EXPECT_EQ(dots_in(s, 140, 639, 162, 191), title_alone("UNIT SAMPLE RESPONSE\\", TITLE_TOP));
+        EXPECT_EQ(box_of(dots_in(s, 140, 639, 162, 191)), TOP_UNIT_SAMPLE);
         EXPECT_EQ(dots_in(s, 0, 639, 0, 6), title_alone("TIME IN MILLISECONDS\\", TITLE_X_AXIS));
+        EXPECT_EQ(box_of(dots_in(s, 0, 639, 0, 6)), X_AXIS_TIME);
         EXPECT_TRUE(contains(dots_in(s, 0, 639, 7, 15), label_alone(x_label_inches(5), X_LABEL_Y, c.end_ms, 4)));
-        EXPECT_TRUE(dot(s, 146, curve_y(s.result.coefficients[1], y_max, y_min)));
-        EXPECT_TRUE(dot(s, 498, curve_y(s.result.coefficients[static_cast<std::size_t>(c.taps)], y_max, y_min)));
+        // The highest dots inside the frame (the grid's columns left out)
+        // are the centre taps, the largest: tap 6 of 11 at X 550 (column
+        // 322); taps 5 and 6 of 10 at X 516 and 583 (columns 302 and 341),
+        // the line between them level. The lines into and out of the top
+        // may reach its row a column or two early or leave it late.
+        const auto [top_first, top_last] = highest_curve_columns();
+        EXPECT_LE(top_first, c.top_columns.first);
+        EXPECT_GE(top_first, c.top_columns.first - 2);
+        EXPECT_GE(top_last, c.top_columns.second);
+        EXPECT_LE(top_last, c.top_columns.second + 2);
     }
 }
 
@@ -492,24 +560,33 @@ TEST_F(PlotMenuTest, ExplodedViewIsComputedFromTheCoefficients) {
     EXPECT_EQ(plot_menu(s), Stage::Exit);
     EXPECT_EQ(s.plot.range_left, 1.0f);
     EXPECT_EQ(s.plot.range_right, 2.0f);
-    const float y_max = s.plot.y_max, y_min = s.plot.y_min;
-    ASSERT_GT(y_max, y_min);
+    // From about 0.99 at 1 kHz down to the stopband: limits 0.0 and 1.0 in
+    // steps of 0.2. On that range 0.1 is 60 plot units.
+    ASSERT_EQ(s.plot.y_max, 1.0f);
+    ASSERT_EQ(s.plot.y_min, 0.0f);
 
     expect_frame_and_grid();
     EXPECT_EQ(dots_in(s, 140, 639, 162, 191), title_alone("MAGNITUDE RESPONSE\\", TITLE_TOP));
+    EXPECT_EQ(box_of(dots_in(s, 140, 639, 162, 191)), TOP_MAGNITUDE);
     EXPECT_TRUE(contains(dots_in(s, 0, 639, 7, 15), label_alone(x_label_inches(0), X_LABEL_Y, 1.0f, 3)));
     EXPECT_TRUE(contains(dots_in(s, 0, 639, 7, 15), label_alone(x_label_inches(5), X_LABEL_Y, 2.0f, 4)));
-    // First point at 1 kHz, the last at 2 kHz (reached by 500 single
-    // precision steps, so allow one pixel).
+    // The curve is the coefficients' response: at 1 kHz (the passband edge)
+    // it is within the ripple of 1, at 2 kHz (the stopband edge) it is
+    // small. 0.9 to 1.0 is Y 614 to 674, rows 147 to 161; below 0.05 it is
+    // under Y 104, row 24.
     const float first = amplitude_response(static_cast<float>(s.pi * 1.0 / 5.0), s.result.coefficients, 31, 1);
     const float last = amplitude_response(static_cast<float>(s.pi * 2.0 / 5.0), s.result.coefficients, 31, 1);
-    EXPECT_TRUE(dot(s, 146, curve_y(std::max(first, PLOT_FLOOR), y_max, y_min)));
-    const int y_last = curve_y(std::max(last, PLOT_FLOOR), y_max, y_min);
-    EXPECT_TRUE(dot(s, 498, y_last - 1) || dot(s, 498, y_last) || dot(s, 498, y_last + 1));
+    ASSERT_GE(first, 0.9f);
+    ASSERT_LE(first, 1.0f);
+    ASSERT_LT(last, 0.05f);
+    EXPECT_FALSE(dots_in(s, SAMPLE_2_COLUMN, SAMPLE_2_COLUMN, 147, FRAME_TOP - 1).empty());
+    EXPECT_FALSE(dots_in(s, SAMPLE_500_COLUMN, SAMPLE_500_COLUMN, FRAME_BOTTOM, 24).empty());
     // Over 1 .. 2 kHz the lower bound steps from 0.99 to the floor at once
-    // (its step edge is the range's left end), the upper one at 2 kHz.
-    EXPECT_TRUE(run_at(147, 497, curve_y(std::clamp(0.00001f, y_min, y_max), y_max, y_min)));
-    EXPECT_TRUE(run_at(146, sample_x(500, 501), curve_y(std::clamp(1.01f, y_min, y_max), y_max, y_min)));
+    // (its step edge is the range's left end) and runs on the frame's
+    // bottom; the upper one, 1.01 clipped to the top of the range, runs on
+    // the frame's top up to 2 kHz.
+    EXPECT_TRUE(run_at(147, 497, FRAME_BOTTOM));
+    EXPECT_TRUE(run_at(146, SAMPLE_500_COLUMN, FRAME_TOP));
 }
 
 TEST_F(PlotMenuTest, ExplodedViewOfTheWholeBandUsesTheStoredTables) {
