@@ -260,6 +260,16 @@ TEST(PlotNumber, Formatting) {
         {-70.0f, 2, "-70.00"},
         {1.2f, 1, "1.2"},
         {0.2f, 4, "0.2000"},
+        // Exactly on a half: the half unit added makes a whole one, which
+        // goes up (no "0" before it, the digit counted as a digit).
+        {0.5f, -1, "1"},
+        {0.5f, 0, "1."},
+        {2.5f, 0, "3."},
+        {-2.5f, 0, "-3."},
+        {1.5f, -1, "2"},
+        // 0.05 is no exact half in single precision: 5 * (1 / 100) rounds
+        // to 0.049999997, the sum to 0.099999994, under one tenth.
+        {0.05f, 1, "0.0"},
     };
     for (const auto& [value, decimals, text] : cases)
         EXPECT_EQ(format_plot_number(value, decimals), text) << value << " with " << decimals;
