@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -81,6 +83,45 @@ TEST(FileReading, RegularFilesThroughSymbolicLinksAreRead) {
     test::write_file(target, "");
     ASSERT_TRUE(read_whole_file(link, contents).ok);
     EXPECT_EQ(contents, "");
+}
+
+// The limit is the largest size read: a file of exactly that many bytes is
+// read whole, one byte more is refused as too large with nothing read. At the
+// program's own limit (1 MiB, taken through the read loop's 8 KiB pieces)
+// and at small ones that the first piece already passes.
+TEST(FileReading, AFileOfExactlyTheLimitIsReadAndOneByteMoreIsNot) {
+    TempDir dir;
+    const std::string path = dir.file("EDGE.FLT");
+    struct Case {
+        std::size_t limit;
+        std::size_t size;
+        bool read;
+    };
+    const Case cases[] = {
+        {TEXT_FILE_LIMIT, TEXT_FILE_LIMIT - 1, true},
+        {TEXT_FILE_LIMIT, TEXT_FILE_LIMIT, true},
+        {TEXT_FILE_LIMIT, TEXT_FILE_LIMIT + 1, false},
+        {10, 10, true},
+        {10, 11, false},
+        {0, 0, true},
+        {0, 1, false},
+    };
+    EXPECT_EQ(TEXT_FILE_LIMIT, std::size_t{1} << 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes at a limit of " + std::to_string(c.limit));
+        std::string bytes(c.size, '7');
+        for (std::size_t k = 0; k < bytes.size(); k += 97) bytes[k] = static_cast<char>('A' + k % 26);
+        test::write_file(path, bytes);
+        std::string contents = "left over";
+        const FileResult r = read_whole_file(path, contents, c.limit);
+        EXPECT_EQ(r.ok, c.read) << r.error;
+        if (c.read) {
+            EXPECT_EQ(contents, bytes);
+        } else {
+            EXPECT_EQ(r.error, std::strerror(EFBIG));
+            EXPECT_EQ(contents, "");
+        }
+    }
 }
 
 }  // namespace
