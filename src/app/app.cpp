@@ -5,6 +5,7 @@
 
 #include "app/post_design.h"
 #include "app/quantize_dialogue.h"
+#include "app/stage_table.h"
 #include "formats/fields.h"
 #include "files/coefficient_file.h"
 #include "files/package_link.h"
@@ -32,7 +33,6 @@ void note_end_of_input(Session& session) {
         session.exit_status = EXIT_STATUS_END_OF_INPUT;
     }
 }
-
 
 }  // namespace
 
@@ -118,14 +118,11 @@ Stage leave(Session& session, int mode) {
     return Stage::Exit;
 }
 
-Stage run(Session& session, Stage stage) {
-    switch (stage) {
-    case Stage::Exit: return Stage::Exit;
-    case Stage::Banner: return show_banner(session);
-    case Stage::MainMenu: return main_menu(session);
-    case Stage::LeaveToSelection: return leave(session, BATCH_RETURN_TO_SELECTION);
-    case Stage::Quit: return leave(session, BATCH_QUIT);
+namespace {
 
+// Runs a subsystem's stage; what happened in it.
+Outcome run_subsystem_stage(Session& session, Stage stage) {
+    switch (stage) {
     case Stage::SpecOpening: return spec_opening(session);
     case Stage::EntryStart: return entry_start(session);
     case Stage::FinalCheck: return final_spec_check(session);
@@ -139,14 +136,31 @@ Stage run(Session& session, Stage stage) {
     case Stage::Report: return report_designed_filter(session);
     case Stage::SpecTest: return test_specifications(session);
     case Stage::PrinterOffer: return offer_printer_copy(session);
-    case Stage::PostDesignMenu: return post_design_menu(session);
     case Stage::FullReport: return show_full_report(session);
     case Stage::PlotMenu: return plot_menu(session);
 
     case Stage::WriteFile: return write_coefficient_file(session);
     case Stage::ReadFile: return read_coefficient_file(session);
+    default: return Outcome::Abandoned;  // not a subsystem's stage
     }
-    return Stage::MainMenu;
+}
+
+}  // namespace
+
+Stage run(Session& session, Stage stage) {
+    switch (stage) {
+    case Stage::Exit: return Stage::Exit;
+    case Stage::Banner: return show_banner(session);
+    case Stage::MainMenu: return main_menu(session);
+    case Stage::PostDesignMenu: return post_design_menu(session);
+    case Stage::LeaveToSelection: return leave(session, BATCH_RETURN_TO_SELECTION);
+    case Stage::Quit: return leave(session, BATCH_QUIT);
+    default: break;
+    }
+    // A step the table lacks goes back to the main menu, as an unknown stage
+    // always did (no session of the tests, random ones included, meets one).
+    const Outcome outcome = run_subsystem_stage(session, stage);
+    return next_stage(stage, outcome).value_or(Stage::MainMenu);
 }
 
 int main_loop(Session& session) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "session/session.h"
-#include "session/stage.h"
+#include "app/stage.h"
 
 namespace pmfir {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "session/session.h"
-#include "session/stage.h"
+#include "app/stage.h"
 
 namespace pmfir {
 

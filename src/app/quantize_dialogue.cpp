@@ -9,7 +9,7 @@
 
 namespace pmfir {
 
-Stage request_quantization(Session& session) {
+Outcome request_quantization(Session& session) {
     Console& c = session.console;
     std::int32_t bits = 0;
     for (;;) {
@@ -18,7 +18,7 @@ Stage request_quantization(Session& session) {
         write_record(c, "NUMBER OF BITS FOR QUANTIZATION (4-16) =", RecordEnd::LEAVE_OPEN);
         // The prompt of one blank: the answer follows the text after a blank.
         bits = to_int32(read_real(c, " \\", "quantize.bits"));
-        if (c.end_of_input) return Stage::Exit;
+        if (c.end_of_input) return Outcome::EndOfInput;
         const SpecCheck problem = check_quantization_bits(bits);
         if (!problem) break;
         write_record(c, " " + std::string(problem->message));
@@ -26,7 +26,7 @@ Stage request_quantization(Session& session) {
     set_screen_mode(c, TEXT_SCREEN);
     show_working(c);
     apply_quantization(session.result, session.spec.length, bits);
-    return Stage::Evaluate;
+    return Outcome::Done;
 }
 
 }  // namespace pmfir

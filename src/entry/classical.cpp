@@ -23,7 +23,7 @@ struct RippleQuestion {
 
 // Reads the inner edges edges[2..] in order, each above the previous edge and
 // below the Nyquist frequency, then the ripples into their bands.
-Stage enter_classical(Session& session, std::span<const Question> edge_questions,
+Outcome enter_classical(Session& session, std::span<const Question> edge_questions,
                       std::span<const RippleQuestion> ripple_questions) {
     Console& c = session.console;
     FilterSpec& spec = session.spec;
@@ -34,15 +34,15 @@ Stage enter_classical(Session& session, std::span<const Question> edge_questions
         // Each edge leaves room below the Nyquist frequency for the edges
         // still to come, so that every later question has an answer.
         spec.edges[i] = read_edge(c, q.prompt, q.memory_key, edge_bounds(spec, i), i);
-        if (c.end_of_input) return Stage::Exit;
+        if (c.end_of_input) return Outcome::EndOfInput;
         ++i;
     }
     show_ripple_separator(c);
     for (const RippleQuestion& r : ripple_questions) {
         spec.ripples[r.band] = read_ripple(c, r.question.prompt, r.question.memory_key, r.band);
-        if (c.end_of_input) return Stage::Exit;
+        if (c.end_of_input) return Outcome::EndOfInput;
     }
-    return Stage::FinalCheck;
+    return Outcome::Done;
 }
 
 constexpr std::array<Question, 2> LOWPASS_EDGES{{
@@ -89,7 +89,7 @@ constexpr std::array<RippleQuestion, 3> BANDSTOP_RIPPLES{{
 
 }  // namespace
 
-Stage enter_two_band_spec(Session& session) {
+Outcome enter_two_band_spec(Session& session) {
     FilterSpec& spec = session.spec;
     const bool lowpass = spec.type == LOWPASS;
     spec.band_count = 2;
@@ -103,7 +103,7 @@ Stage enter_two_band_spec(Session& session) {
     return enter_classical(session, HIGHPASS_EDGES, HIGHPASS_RIPPLES);
 }
 
-Stage enter_three_band_spec(Session& session) {
+Outcome enter_three_band_spec(Session& session) {
     FilterSpec& spec = session.spec;
     const bool bandpass = spec.type == BANDPASS;
     spec.band_count = 3;

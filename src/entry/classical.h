@@ -5,14 +5,14 @@
 #pragma once
 
 #include "session/session.h"
-#include "session/stage.h"
+#include "session/outcome.h"
 
 namespace pmfir {
 
-// LOWPASS or HIGHPASS; leads to the final check.
-Stage enter_two_band_spec(Session& session);
+// LOWPASS or HIGHPASS. Done.
+Outcome enter_two_band_spec(Session& session);
 
-// BANDPASS or BANDSTOP; leads to the final check.
-Stage enter_three_band_spec(Session& session);
+// BANDPASS or BANDSTOP. Done.
+Outcome enter_three_band_spec(Session& session);
 
 }  // namespace pmfir

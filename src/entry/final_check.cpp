@@ -8,9 +8,9 @@
 
 namespace pmfir {
 
-Stage final_spec_check(Session& session) {
+Outcome final_spec_check(Session& session) {
     const std::vector<SpecProblem> problems = final_check_problems(session.spec);
-    if (problems.empty()) return Stage::EstimateLength;
+    if (problems.empty()) return Outcome::Done;
     // The messages share one open line; the restarted entry continues or
     // ends it with its first output. A rule's problems come together, and
     // its message is shown once.
@@ -20,7 +20,7 @@ Stage final_spec_check(Session& session) {
         print_prompt(session.console, std::string(problem.message) + "\\");
         shown = problem.message;
     }
-    return Stage::EntryStart;
+    return Outcome::CheckFailed;
 }
 
 }  // namespace pmfir

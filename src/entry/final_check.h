@@ -4,13 +4,13 @@
 
 #include "checks/spec_checks.h"
 #include "session/session.h"
-#include "session/stage.h"
+#include "session/outcome.h"
 
 namespace pmfir {
 
-// Passes to the length estimate, or shows the messages of the final check's
-// problems (final_check_problems), each rule's once, on one open line and
-// restarts the entry of the same type.
-Stage final_spec_check(Session& session);
+// Done when the specification passes; otherwise shows the messages of the
+// final check's problems (final_check_problems), each rule's once, on one
+// open line: CheckFailed (the entry of the same type is made again).
+Outcome final_spec_check(Session& session);
 
 }  // namespace pmfir

@@ -56,17 +56,17 @@ void show_desired_filter(Session& session) {
 
 }  // namespace
 
-Stage estimate_length(Session& session) {
+Outcome estimate_length(Session& session) {
     const LengthEstimate estimate = compute_length_estimate(session.spec);
     session.spec.estimated_length = estimate.length;
     const char* text = estimate.odd_form ? "THE ESTIMATED (ODD) FILTER LENGTH REQUIRED = "
                                          : "THE ESTIMATED FILTER LENGTH REQUIRED = ";
     write_line(session.console, text + format_integer(estimate.length, 5));
     write_empty_line(session.console);
-    return Stage::EnterLength;
+    return Outcome::Done;
 }
 
-Stage enter_length(Session& session, LengthMode mode) {
+Outcome enter_length(Session& session, LengthMode mode) {
     Console& c = session.console;
     FilterSpec& spec = session.spec;
 
@@ -76,7 +76,7 @@ Stage enter_length(Session& session, LengthMode mode) {
     show_length_note(c, spec);
     for (;;) {
         spec.length = to_int32(read_real(c, "LENGTH OF FILTER (2< LENGTH <131) = \\", "length.filter_length"));
-        if (c.end_of_input) return Stage::Exit;
+        if (c.end_of_input) return Outcome::EndOfInput;
         if (!check_length(spec.length)) break;
         show_invalid_input(c);
     }
@@ -85,25 +85,25 @@ Stage enter_length(Session& session, LengthMode mode) {
         show_desired_filter(session);
         write_empty_line(c);
         const char answer = ask_yes_no(c, "DO YOU WISH TO CHANGE SPECS? (Y OR N) ");
-        if (c.end_of_input) return Stage::Exit;
-        if (answer == 'Y') return Stage::MainMenu;
+        if (c.end_of_input) return Outcome::EndOfInput;
+        if (answer == 'Y') return Outcome::SpecsToChange;
     }
 
     const char answer = ask_yes_no(c, "DO YOU WANT TO QUANTIZE COEFFICIENTS? (Y OR N)");
-    if (c.end_of_input) return Stage::Exit;
+    if (c.end_of_input) return Outcome::EndOfInput;
     write_empty_line(c);
     write_empty_line(c);
     show_working(c);
     spec.quantize_requested = answer == 'Y';
-    return Stage::Design;
+    return Outcome::Done;
 }
 
-Stage run_design(Session& session) {
+Outcome run_design(Session& session) {
     take_design(design_filter(session.spec), session.spec, session.result, session.pi);
     // The quantization dialogue comes first when it was asked for.
-    if (session.spec.quantize_requested) return Stage::Quantize;
+    if (session.spec.quantize_requested) return Outcome::QuantizationAsked;
     // Then the response table, the band measurement and the report.
-    return Stage::Evaluate;
+    return Outcome::Done;
 }
 
 }  // namespace pmfir

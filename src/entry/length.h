@@ -7,13 +7,12 @@
 
 #include "design/length_estimate.h"
 #include "session/session.h"
-#include "session/stage.h"
+#include "session/outcome.h"
 
 namespace pmfir {
 
-// Shows the estimate (and keeps it in spec.estimated_length); leads to the
-// length entry.
-Stage estimate_length(Session& session);
+// Shows the estimate (and keeps it in spec.estimated_length). Done.
+Outcome estimate_length(Session& session);
 
 enum class LengthMode {
     FIRST_PASS,     // after a new specification: summary and change-specs question follow
@@ -23,12 +22,12 @@ enum class LengthMode {
 // The length note of the current record and the length prompt; then, on the
 // first pass, the summary and the change-specs question; then the quantize
 // question is asked and the working label shown.
-// Leads to the design, or to the main menu when the user wants to change
-// the specification.
-Stage enter_length(Session& session, LengthMode mode);
+// Done, or SpecsToChange when the user wants to change the specification.
+Outcome enter_length(Session& session, LengthMode mode);
 
 // Runs the design engine and keeps its design (take_design): the edges as
-// designed, the result, pi.
-Stage run_design(Session& session);
+// designed, the result, pi. QuantizationAsked when the quantize answer was
+// yes, otherwise Done.
+Outcome run_design(Session& session);
 
 }  // namespace pmfir

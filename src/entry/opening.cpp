@@ -6,7 +6,7 @@
 
 namespace pmfir {
 
-Stage spec_opening(Session& session) {
+Outcome spec_opening(Session& session) {
     Console& c = session.console;
     FilterSpec& spec = session.spec;
 
@@ -15,15 +15,15 @@ Stage spec_opening(Session& session) {
     write_empty_line(c);
     for (;;) {
         spec.sampling_khz = read_real(c, "ENTER SAMPLING FREQUENCY (KHZ) = \\", "opening.sampling_frequency");
-        if (c.end_of_input) return Stage::Exit;
+        if (c.end_of_input) return Outcome::EndOfInput;
         spec.nyquist_khz = spec.sampling_khz / 2.0f;
         if (!check_sampling_frequency(spec.sampling_khz)) break;
         show_invalid_input(c);
     }
-    return Stage::EntryStart;
+    return Outcome::Done;
 }
 
-Stage entry_start(Session& session) {
+Outcome entry_start(Session& session) {
     session.spec.grid_density = GRID_DENSITY;
     switch (session.spec.type) {
     case LOWPASS:
@@ -33,7 +33,7 @@ Stage entry_start(Session& session) {
     case MULTIBAND: return enter_multiband_spec(session);
     case DIFFERENTIATOR: return enter_differentiator_spec(session);
     case HILBERT_TRANSFORMER: return enter_hilbert_spec(session);
-    default: return Stage::MainMenu;
+    default: return Outcome::Abandoned;
     }
 }
 

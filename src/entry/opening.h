@@ -3,17 +3,18 @@
 #pragma once
 
 #include "session/session.h"
-#include "session/stage.h"
+#include "session/outcome.h"
 
 namespace pmfir {
 
 // Clears the screen and reads the sampling frequency (greater than 0); sets
-// the Nyquist frequency. Leads to the entry start.
-Stage spec_opening(Session& session);
+// the Nyquist frequency. Done.
+Outcome spec_opening(Session& session);
 
 // The entry start, also where a failed final check, the multiband restart and
 // the Hilbert transformer's DC restart come back to: grid density 15, then
-// the entry of session.spec.type.
-Stage entry_start(Session& session);
+// the entry of session.spec.type, whose outcome it returns; Abandoned for a
+// type without an entry.
+Outcome entry_start(Session& session);
 
 }  // namespace pmfir

@@ -29,7 +29,7 @@ void show_restart_hint(Console& c) {
 
 }  // namespace
 
-Stage enter_multiband_spec(Session& session) {
+Outcome enter_multiband_spec(Session& session) {
     Console& c = session.console;
     FilterSpec& spec = session.spec;
     spec.response_kind = RESPONSE_PIECEWISE_CONSTANT;
@@ -38,8 +38,8 @@ Stage enter_multiband_spec(Session& session) {
     for (;;) {
         show_ripple_separator(c);
         const std::int32_t n = to_int32(read_real(c, "NUMBER OF BANDS = \\", "multiband.band_count"));
-        if (c.end_of_input) return Stage::Exit;
-        if (n == static_cast<std::int32_t>(RESTART_VALUE)) return Stage::MainMenu;
+        if (c.end_of_input) return Outcome::EndOfInput;
+        if (n == static_cast<std::int32_t>(RESTART_VALUE)) return Outcome::Abandoned;
         if (!check_band_count(n)) {
             spec.band_count = n;
             spec.edge_count = 2 * n;
@@ -55,8 +55,8 @@ Stage enter_multiband_spec(Session& session) {
 
         for (;;) {
             spec.edges[j] = read_real(c, "     LOWER BAND EDGE (KHZ) = \\", "multiband.lower_edge");
-            if (c.end_of_input) return Stage::Exit;
-            if (spec.edges[j] == RESTART_VALUE) return Stage::MainMenu;
+            if (c.end_of_input) return Outcome::EndOfInput;
+            if (spec.edges[j] == RESTART_VALUE) return Outcome::Abandoned;
             const SpecCheck problem = check_edge_at(spec, j);
             if (!problem) break;
             write_line(c, problem->message);
@@ -64,37 +64,37 @@ Stage enter_multiband_spec(Session& session) {
 
         for (;;) {
             spec.edges[k] = read_real(c, "     UPPER BAND EDGE (KHZ) = \\", "multiband.upper_edge");
-            if (c.end_of_input) return Stage::Exit;
+            if (c.end_of_input) return Outcome::EndOfInput;
             const SpecCheck problem = check_edge_at(spec, k);
             if (!problem) break;
-            if (spec.edges[k] == RESTART_VALUE) return Stage::MainMenu;
+            if (spec.edges[k] == RESTART_VALUE) return Outcome::Abandoned;
             write_line(c, problem->message);
         }
 
         print_prompt(c, ONE_BLANK_PROMPT);
         spec.values[b] = read_real(c, "     GAIN = \\", "multiband.gain");
-        if (c.end_of_input) return Stage::Exit;
+        if (c.end_of_input) return Outcome::EndOfInput;
         print_prompt(c, ONE_BLANK_PROMPT);
-        if (spec.values[b] == RESTART_VALUE) return Stage::MainMenu;
+        if (spec.values[b] == RESTART_VALUE) return Outcome::Abandoned;
 
         for (;;) {
             spec.ripples[b] = read_real(c, "     DESIRED RIPPLE = \\", "multiband.ripple");
-            if (c.end_of_input) return Stage::Exit;
+            if (c.end_of_input) return Outcome::EndOfInput;
             const SpecCheck problem = check_ripple(spec.ripples[b], b);
             if (!problem) break;
-            if (spec.ripples[b] == RESTART_VALUE) return Stage::MainMenu;
+            if (spec.ripples[b] == RESTART_VALUE) return Outcome::Abandoned;
             write_line(c, problem->message);
         }
     }
 
     if (const SpecCheck problem = check_gains_differ(spec)) {
         write_line(c, problem->message);
-        return Stage::EntryStart;
+        return Outcome::EnterAgain;
     }
-    return Stage::FinalCheck;
+    return Outcome::Done;
 }
 
-Stage enter_differentiator_spec(Session& session) {
+Outcome enter_differentiator_spec(Session& session) {
     Console& c = session.console;
     FilterSpec& spec = session.spec;
     spec.response_kind = RESPONSE_DIFFERENTIATOR;
@@ -103,14 +103,14 @@ Stage enter_differentiator_spec(Session& session) {
 
     spec.edges[1] = read_edge(c, "LOWER BAND EDGE OF DIFFERENTIATOR (KHZ) = \\", "differentiator.lower_edge",
                               edge_bounds(spec, 1), 1);
-    if (c.end_of_input) return Stage::Exit;
+    if (c.end_of_input) return Outcome::EndOfInput;
     spec.edges[2] = read_edge(c, "UPPER BAND EDGE OF DIFFERENTIATOR (KHZ) = \\", "differentiator.upper_edge",
                               edge_bounds(spec, 2), 2);
-    if (c.end_of_input) return Stage::Exit;
+    if (c.end_of_input) return Outcome::EndOfInput;
 
     for (;;) {
         spec.values[1] = read_real(c, "DIFFERENTIATOR SLOPE = \\", "differentiator.slope");
-        if (c.end_of_input) return Stage::Exit;
+        if (c.end_of_input) return Outcome::EndOfInput;
         const SpecCheck problem = check_slope(spec.values[1]);
         if (!problem) break;
         // The message, two blanks and the repeated prompt share one line.
@@ -121,16 +121,16 @@ Stage enter_differentiator_spec(Session& session) {
     // The ripple is typed in percent and kept as a fraction.
     for (;;) {
         const float percent = read_real(c, "DESIRED PERCENT RIPPLE = \\", "differentiator.percent_ripple");
-        if (c.end_of_input) return Stage::Exit;
+        if (c.end_of_input) return Outcome::EndOfInput;
         spec.ripples[1] = ripple_from_percent(percent);
         const SpecCheck problem = check_ripple(spec.ripples[1], 1);
         if (!problem) break;
         write_line(c, problem->message);
     }
-    return Stage::FinalCheck;
+    return Outcome::Done;
 }
 
-Stage enter_hilbert_spec(Session& session) {
+Outcome enter_hilbert_spec(Session& session) {
     Console& c = session.console;
     FilterSpec& spec = session.spec;
     spec.band_count = 1;
@@ -140,18 +140,18 @@ Stage enter_hilbert_spec(Session& session) {
 
     show_cutoff_header(c);
     spec.edges[1] = read_edge(c, "LOWER BAND EDGE (KHZ) = \\", "hilbert.lower_edge", edge_bounds(spec, 1), 1);
-    if (c.end_of_input) return Stage::Exit;
+    if (c.end_of_input) return Outcome::EndOfInput;
     if (const SpecCheck problem = check_hilbert_lower_edge(spec.edges[1])) {
         write_line(c, problem->message);
-        return Stage::EntryStart;
+        return Outcome::EnterAgain;
     }
     spec.edges[2] = read_edge(c, "UPPER BAND EDGE (KHZ) = \\", "hilbert.upper_edge", edge_bounds(spec, 2), 2);
-    if (c.end_of_input) return Stage::Exit;
+    if (c.end_of_input) return Outcome::EndOfInput;
 
     show_ripple_separator(c);
     spec.ripples[1] = read_ripple(c, "DESIRED PASSBAND RIPPLE = \\", "hilbert.passband_ripple", 1);
-    if (c.end_of_input) return Stage::Exit;
-    return Stage::FinalCheck;
+    if (c.end_of_input) return Outcome::EndOfInput;
+    return Outcome::Done;
 }
 
 }  // namespace pmfir

@@ -5,24 +5,22 @@
 
 #include "checks/spec_checks.h"
 #include "session/session.h"
-#include "session/stage.h"
+#include "session/outcome.h"
 
 namespace pmfir {
 
-// The value that, typed at a multiband prompt, leads back to the main menu.
+// The value that, typed at a multiband prompt, abandons the entry.
 constexpr float RESTART_VALUE = -1.0f;
 
 // Band count (2 to 10), then per band the edges, the gain and the ripple.
-// Leads to the final check, back to the entry start when all gains are
-// equal, or to the main menu when -1 is typed.
-Stage enter_multiband_spec(Session& session);
+// Done; EnterAgain when all gains are equal; Abandoned when -1 is typed.
+Outcome enter_multiband_spec(Session& session);
 
-// One band: edges, a positive slope and the ripple in percent. Leads to the
-// final check.
-Stage enter_differentiator_spec(Session& session);
+// One band: edges, a positive slope and the ripple in percent. Done.
+Outcome enter_differentiator_spec(Session& session);
 
-// One band that must leave a transition band at zero frequency. Leads to the
-// final check, or back to the entry start after a lower edge of 0.
-Stage enter_hilbert_spec(Session& session);
+// One band that must leave a transition band at zero frequency. Done, or
+// EnterAgain after a lower edge of 0.
+Outcome enter_hilbert_spec(Session& session);
 
 }  // namespace pmfir

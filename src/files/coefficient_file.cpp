@@ -86,7 +86,7 @@ std::string open_file_name(std::string_view field) {
 // ---------------------------------------------------------------------------
 // The two stages
 
-Stage write_coefficient_file(Session& session) {
+Outcome write_coefficient_file(Session& session) {
     Console& c = session.console;
     write_empty_line(c);
     write_record(c, " FILTER COEFFICIENTS WILL BE WRITTEN TO ");
@@ -94,7 +94,7 @@ Stage write_coefficient_file(Session& session) {
     write_record(c, " ENTER FILENAME");
     write_record(c, " FILENAME (KESTA.FLT): ", RecordEnd::LEAVE_OPEN);
     std::string typed;
-    if (!read_line(c, typed)) return Stage::Exit;
+    if (!read_line(c, typed)) return Outcome::EndOfInput;
     const std::string field = file_name_field(typed);
     const std::string name = open_file_name(field);
 
@@ -125,14 +125,14 @@ Stage write_coefficient_file(Session& session) {
         }
     }
     wait_for_return(c);
-    return c.end_of_input ? Stage::Exit : Stage::PostDesignMenu;
+    return c.end_of_input ? Outcome::EndOfInput : Outcome::Done;
 }
 
-Stage read_coefficient_file(Session& session) {
+Outcome read_coefficient_file(Session& session) {
     Console& c = session.console;
     write_record(c, " FILENAME TO READ (KESTA.FLT):", RecordEnd::LEAVE_OPEN);
     std::string typed;
-    if (!read_line(c, typed)) return Stage::Exit;
+    if (!read_line(c, typed)) return Outcome::EndOfInput;
     const std::string field = file_name_field(typed);
     const std::string name = open_file_name(field);
 
@@ -147,7 +147,7 @@ Stage read_coefficient_file(Session& session) {
     if (!found) {
         write_record(c, " INVALID FILE NAME : ENTER CR TO CONTINUE ", RecordEnd::LEAVE_OPEN);
         read_answer(c);
-        return c.end_of_input ? Stage::Exit : Stage::MainMenu;
+        return c.end_of_input ? Outcome::EndOfInput : Outcome::NothingRead;
     }
 
     set_screen_mode(c, TEXT_SCREEN);
@@ -162,7 +162,7 @@ Stage read_coefficient_file(Session& session) {
     case FileReadStatus::Design:
         session.spec = spec;
         session.result = result;
-        return Stage::Evaluate;
+        return Outcome::Done;
     case FileReadStatus::OtherKind:
         show_file_notice(c, outcome.file_kind == FILE_KIND_RECURSIVE ? "THIS IS A RECURSIVE FILTER."
                             : outcome.file_kind == FILE_KIND_KAISER  ? "THIS FILTER WAS DESIGNED USING A KAISER WINDOW."
@@ -170,7 +170,7 @@ Stage read_coefficient_file(Session& session) {
         break;
     case FileReadStatus::Refused: show_file_notice(c, "FILE " + name + ": " + outcome.problem); break;
     }
-    return c.end_of_input ? Stage::Exit : Stage::MainMenu;
+    return c.end_of_input ? Outcome::EndOfInput : Outcome::NothingRead;
 }
 
 }  // namespace pmfir

@@ -8,7 +8,7 @@
 
 #include "formats/coefficient_file.h"
 #include "session/session.h"
-#include "session/stage.h"
+#include "session/outcome.h"
 
 namespace pmfir {
 
@@ -42,15 +42,14 @@ std::string open_file_name(std::string_view field);
 
 // Post-design option 4: asks for the name, writes the file and LAST.NAM and
 // shows where it went; a file that cannot be written is reported and the
-// design stays as it is. Leads to the post-design menu (Exit at end of
-// input).
-Stage write_coefficient_file(Session& session);
+// design stays as it is. Done (EndOfInput at end of input).
+Outcome write_coefficient_file(Session& session);
 
 // Main-menu option 8: asks for the name and reads the file. A design of this
-// program replaces the current specification and design and leads to the
-// evaluation of its response; a missing file, another program's file or a
-// file that cannot be taken leads back to the main menu with the current
-// design unchanged (Exit at end of input).
-Stage read_coefficient_file(Session& session);
+// program replaces the current specification and design: Done (its response
+// is evaluated next); a missing file, another program's file or a file that
+// cannot be taken leaves the current design unchanged: NothingRead
+// (EndOfInput at end of input).
+Outcome read_coefficient_file(Session& session);
 
 }  // namespace pmfir

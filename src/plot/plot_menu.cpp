@@ -329,7 +329,7 @@ void response_follow_up(Session& session) {
     }
 }
 
-Stage plot_menu(Session& session) {
+Outcome plot_menu(Session& session) {
     Console& c = session.console;
     PlotState& plot = session.plot;
     while (!c.end_of_input) {
@@ -341,7 +341,7 @@ Stage plot_menu(Session& session) {
         if (c.end_of_input) break;
         if (option < PLOT_MAGNITUDE || option > PLOT_TERMINATE) continue;
         plot.option = option;
-        if (option == PLOT_TERMINATE) return Stage::PostDesignMenu;
+        if (option == PLOT_TERMINATE) return Outcome::Done;
         if (option == PLOT_UNIT_SAMPLE) {
             plot_unit_sample(session);
         } else {
@@ -349,7 +349,7 @@ Stage plot_menu(Session& session) {
             response_follow_up(session);
         }
     }
-    return Stage::Exit;
+    return Outcome::EndOfInput;
 }
 
 }  // namespace pmfir

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "session/session.h"
-#include "session/stage.h"
+#include "session/outcome.h"
 
 namespace pmfir {
 
@@ -30,9 +30,9 @@ using BandIndices = std::array<std::int32_t, MAX_BANDS + 2>;
 using BandLevels = std::array<float, MAX_BANDS + 1>;
 
 // The menu: clears the screen, resets the plot range to the full band, asks
-// for the picture and shows it, until option 4. Returns Stage::PostDesignMenu,
-// or Stage::Exit when console input ends.
-Stage plot_menu(Session& session);
+// for the picture and shows it, until option 4: Done, or EndOfInput when
+// console input ends.
+Outcome plot_menu(Session& session);
 
 // The magnitude (option 1) or log-magnitude (option 2) picture of the range
 // session.plot.range_left .. range_right, with its bounds and titles. The

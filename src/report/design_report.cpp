@@ -18,25 +18,25 @@ constexpr int PAGE_LINES = 22;
 
 bool is_page_line(int i) { return i == PAGE_LINES * ((i - FIRST_PAGE_LINES) / PAGE_LINES) + FIRST_PAGE_LINES; }
 
-Stage evaluate_design(Session& session) {
+Outcome evaluate_design(Session& session) {
     session.unit = ReportUnit::CONSOLE;
     evaluate_response_table(session.spec, session.result, session.pi);
     measure_band_deviation(session.spec, session.result, session.pi);
     show_convergence_warning(session);
-    if (session.console.end_of_input) return Stage::Exit;
-    return Stage::Report;
+    if (session.console.end_of_input) return Outcome::EndOfInput;
+    return Outcome::Done;
 }
 
-Stage report_designed_filter(Session& session) {
+Outcome report_designed_filter(Session& session) {
     Console& c = session.console;
     set_screen_mode(c, TEXT_SCREEN);
     move_cursor(c, 1, 0);
     write_report_lines(session, designed_filter_title());
     print_band_table(session, BandTableMode::DESIGNED, session.result.band_deviation);
-    return Stage::SpecTest;
+    return Outcome::Done;
 }
 
-Stage show_full_report(Session& session) {
+Outcome show_full_report(Session& session) {
     Console& c = session.console;
     const FilterSpec& spec = session.spec;
     const DesignResult& result = session.result;
@@ -56,7 +56,7 @@ Stage show_full_report(Session& session) {
         write_report_record(session, " " + impulse_response_line(spec, result, i));
         if (on_screen && i != last && is_page_line(i)) {
             wait_for_return(c);
-            if (c.end_of_input) return Stage::Exit;
+            if (c.end_of_input) return Outcome::EndOfInput;
             set_screen_mode(c, TEXT_SCREEN);
             // The pause leaves its line owed, so the next line would start on
             // row 2 and a full page's last line would fall on the pause row,
@@ -67,16 +67,16 @@ Stage show_full_report(Session& session) {
     }
     if (on_screen) {
         wait_for_return(c);
-        if (c.end_of_input) return Stage::Exit;
+        if (c.end_of_input) return Outcome::EndOfInput;
         set_screen_mode(c, TEXT_SCREEN);
         move_cursor(c, 1, 0);
     }
     write_report_lines(session, designed_filter_title());
     print_band_table(session, BandTableMode::DESIGNED, result.band_deviation);
-    return Stage::SpecTest;
+    return Outcome::Done;
 }
 
-Stage test_specifications(Session& session) {
+Outcome test_specifications(Session& session) {
     Console& c = session.console;
     if (!satisfies_specifications(session.spec, session.result)) {
         // The blinking paint and the spacing are the screen's; only the text
@@ -94,29 +94,29 @@ Stage test_specifications(Session& session) {
         write_closing_rule(session);
         const FileResult closed = end_printer_copy(session);
         if (!closed.ok) report_printer_failure(session, closed.error);
-        if (c.end_of_input) return Stage::Exit;
-        return Stage::PostDesignMenu;
+        if (c.end_of_input) return Outcome::EndOfInput;
+        return Outcome::CopyEnded;
     }
-    return Stage::PrinterOffer;
+    return Outcome::Done;
 }
 
-Stage offer_printer_copy(Session& session) {
+Outcome offer_printer_copy(Session& session) {
     Console& c = session.console;
     write_empty_line(c);
     write_record(c, " DO YOU WANT RESULTS SENT TO LINE PRINTER ? (Y OR N) ", RecordEnd::LEAVE_OPEN);
     show_default_answer(c, 'N');
     const char answer = read_answer(c);
-    if (c.end_of_input) return Stage::Exit;
-    if (answer != 'Y') return Stage::PostDesignMenu;
+    if (c.end_of_input) return Outcome::EndOfInput;
+    if (answer != 'Y') return Outcome::NoCopy;
 
     const FileResult opened = start_printer_copy(session);
     if (!opened.ok) {
         report_printer_failure(session, opened.error);
-        if (c.end_of_input) return Stage::Exit;
-        return Stage::PostDesignMenu;
+        if (c.end_of_input) return Outcome::EndOfInput;
+        return Outcome::NoCopy;
     }
     set_screen_mode(c, TEXT_SCREEN);
-    return Stage::FullReport;
+    return Outcome::CopyAsked;
 }
 
 }  // namespace pmfir

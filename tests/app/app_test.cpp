@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 
+#include "app/stage_table.h"
 #include "support/dialogue.h"
 
 namespace pmfir {
@@ -193,6 +194,25 @@ TEST(MainMenu, DispatchOfEveryChoice) {
     EXPECT_EQ(main_menu_stage(9), Stage::LeaveToSelection);
     EXPECT_EQ(main_menu_stage(10), Stage::Quit);
     for (std::int32_t other : {0, -1, 11, INT32_MAX, INT32_MIN}) EXPECT_EQ(main_menu_stage(other), Stage::MainMenu);
+}
+
+// The stage table: one step for a stage and an outcome (a second one would
+// never be taken), none for the end of input (it ends the run after any
+// stage) and none from the stages the app decides itself.
+TEST(StageTable, OneStepForEachStageAndOutcome) {
+    for (std::size_t i = 0; i < std::size(STAGE_TABLE); ++i) {
+        const StageStep& step = STAGE_TABLE[i];
+        SCOPED_TRACE(i);
+        EXPECT_NE(step.outcome, Outcome::EndOfInput);
+        for (const Stage own : {Stage::Exit, Stage::Banner, Stage::MainMenu, Stage::PostDesignMenu,
+                                Stage::LeaveToSelection, Stage::Quit})
+            EXPECT_NE(step.stage, own);
+        for (std::size_t j = i + 1; j < std::size(STAGE_TABLE); ++j)
+            EXPECT_FALSE(STAGE_TABLE[j].stage == step.stage && STAGE_TABLE[j].outcome == step.outcome) << j;
+        EXPECT_EQ(next_stage(step.stage, step.outcome), step.next);
+        EXPECT_EQ(next_stage(step.stage, Outcome::EndOfInput), Stage::Exit);
+    }
+    EXPECT_EQ(next_stage(Stage::Report, Outcome::CopyAsked), std::nullopt);
 }
 
 TEST(MainMenu, SevenPointNineSelectsTheHilbertTransformer) {

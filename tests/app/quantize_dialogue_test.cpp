@@ -29,7 +29,7 @@ struct QuantizeSession {
         s->result.unquantized_coefficients = {0, 0.44f, -0.44f, 0.1f};
         s->result.coefficients = {0, 9.0f, 9.0f, 9.0f};
     }
-    Stage run(std::vector<std::string> input) {
+    Outcome run(std::vector<std::string> input) {
         s->console.io.script = std::move(input);
         s->console.io.script_pos = 0;
         return request_quantization(*s);
@@ -71,7 +71,7 @@ TEST(QuantizeDialogue, BitCountIsTruncatedAndChecked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QuantizeSession t;
-        EXPECT_EQ(t.run(c.input), Stage::Evaluate);
+        EXPECT_EQ(t.run(c.input), Outcome::Done);
         EXPECT_EQ(t.s->console.io.script_pos, c.input.size());
         ASSERT_EQ(t.s->console.io.captured.size(), c.input.size());
         const std::vector<std::string> rows = t.rows(c.input.size() - 1);
@@ -117,7 +117,7 @@ TEST(QuantizeDialogue, AfterTheWorkingLabelOfADesign) {
 
 TEST(QuantizeDialogue, EndOfInputStops) {
     QuantizeSession t;
-    EXPECT_EQ(t.run({"3"}), Stage::Exit);
+    EXPECT_EQ(t.run({"3"}), Outcome::EndOfInput);
     EXPECT_TRUE(t.s->console.end_of_input);
     EXPECT_EQ(t.s->result.is_quantized, 0);
 }

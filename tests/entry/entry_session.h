@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/stage.h"
+#include "app/stage_table.h"
 #include "session/session.h"
 #include "platform/io.h"
 #include "entry/final_check.h"
@@ -19,18 +21,21 @@
 namespace pmfir::test {
 
 // Runs one stage of specification entry, length entry and design as the main
-// loop runs it; false (the stage unchanged) for a stage of another floor.
-inline bool run_entry_stage(Session& s, Stage& stage) {
+// loop runs it: its outcome, and the stage the app's stage table gives after
+// it; false (the stage unchanged) for a stage of another floor.
+inline bool run_entry_stage(Session& s, Stage& stage, Outcome& outcome) {
     switch (stage) {
-    case Stage::SpecOpening: stage = spec_opening(s); return true;
-    case Stage::EntryStart: stage = entry_start(s); return true;
-    case Stage::FinalCheck: stage = final_spec_check(s); return true;
-    case Stage::EstimateLength: stage = estimate_length(s); return true;
-    case Stage::EnterLength: stage = enter_length(s, LengthMode::FIRST_PASS); return true;
-    case Stage::ChangeLength: stage = enter_length(s, LengthMode::CHANGE_LENGTH); return true;
-    case Stage::Design: stage = run_design(s); return true;
+    case Stage::SpecOpening: outcome = spec_opening(s); break;
+    case Stage::EntryStart: outcome = entry_start(s); break;
+    case Stage::FinalCheck: outcome = final_spec_check(s); break;
+    case Stage::EstimateLength: outcome = estimate_length(s); break;
+    case Stage::EnterLength: outcome = enter_length(s, LengthMode::FIRST_PASS); break;
+    case Stage::ChangeLength: outcome = enter_length(s, LengthMode::CHANGE_LENGTH); break;
+    case Stage::Design: outcome = run_design(s); break;
     default: return false;
     }
+    stage = next_stage(stage, outcome).value_or(Stage::MainMenu);
+    return true;
 }
 
 struct SpecSession {
@@ -54,10 +59,11 @@ struct SpecSession {
         io.script_pos = 0;
         io.captured.clear();
         Stage stage = from;
+        Outcome outcome = Outcome::Done;
         int guard = 0;
-        while (stage != stop && ++guard < 1000 && run_entry_stage(s, stage)) {
+        while (stage != stop && ++guard < 1000 && run_entry_stage(s, stage, outcome)) {
             if (s.console.end_of_input) {
-                EXPECT_EQ(stage, Stage::Exit) << "a stage went on after the input ended";
+                EXPECT_EQ(outcome, Outcome::EndOfInput) << "a stage went on after the input ended";
                 stage = Stage::Exit;
             }
         }

@@ -95,7 +95,7 @@ TEST_F(FileStage, WriteTheDefaultFile) {
     lowpass_4_quantized(session->spec, session->result);
     session->result.half_length = 0;  // set by the writer
     input({"", ""});
-    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(write_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(read("KESTA.FLT"), lowpass_4_quantized_file());
     EXPECT_EQ(read("LAST.NAM"), padded("KESTA.FLT", 20) + "\r\n");
     EXPECT_EQ(session->result.half_length, 2);
@@ -118,7 +118,7 @@ TEST_F(FileStage, WriteReplacesAnOldFile) {
     put("KESTA.FLT", "OLD CONTENTS\r\n");
     put("LAST.NAM", "SOMETHING ELSE      \r\n");
     input({"KESTA", ""});
-    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(write_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(read("KESTA.FLT"), lowpass_4_quantized_file());
     EXPECT_EQ(read("LAST.NAM"), padded("KESTA.FLT", 20) + "\r\n");
 }
@@ -137,7 +137,7 @@ TEST_P(WriteName, FileNameAndLastName) {
     lowpass_4_quantized(session->spec, session->result);
     folder("B");
     input({c.typed, ""});
-    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(write_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(read(c.file), lowpass_4_quantized_file());
     EXPECT_EQ(read("LAST.NAM"), padded(c.last_name, 20) + "\r\n");
     EXPECT_EQ(captured_row(1, 1), std::string(" COEFFICIENTS WRITTEN TO FILE : ") + c.shown);
@@ -169,7 +169,7 @@ TEST_P(WriteRefused, ReportedAndTheDesignKept) {
     if (*c.blocker != '\0') folder(c.blocker);
     const std::string before = design_state();
     input({c.typed, ""});
-    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(write_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(captured_row(1, 1), std::string(" ") + c.message);
     EXPECT_EQ(captured_row(1, 23), " CR TO CONT");
     EXPECT_FALSE(has("LAST.NAM"));
@@ -201,7 +201,7 @@ TEST_F(FileStage, NamesOfThePackageAreRefused) {
         SCOPED_TRACE(typed);
         session->console.io.captured.clear();
         input({typed, ""});
-        EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+        EXPECT_EQ(write_coefficient_file(*session), Outcome::Done);
         EXPECT_EQ(captured_row(1, 1), std::string(" FILE ") + typed + " NOT WRITTEN: THE NAME BELONGS TO THE PACKAGE");
         for (const std::string& f : own) EXPECT_EQ(read(f), f + " AS IT WAS\r\n") << f;
         EXPECT_FALSE(has("PRN."));
@@ -212,7 +212,7 @@ TEST_F(FileStage, NamesOfThePackageAreRefused) {
     EXPECT_EQ(st.st_mode & 0777, 0755u);
     // Reading them is no harm: the reader refuses what is no coefficient file.
     input({"VORL.PAR", ""});
-    EXPECT_EQ(read_coefficient_file(*session), Stage::MainMenu);
+    EXPECT_EQ(read_coefficient_file(*session), Outcome::NothingRead);
 }
 
 // A file the user made read-only is refused for root too, by its own mode
@@ -224,9 +224,9 @@ TEST_F(FileStage, ReadOnlyFilesAndLinksAreRefused) {
     put("TARGET.FLT", "TARGET\r\n");
     ASSERT_EQ(symlink("TARGET.FLT", dir.file("LINK.FLT").c_str()), 0);
     input({"KEEP", "", "LINK", ""});
-    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(write_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(captured_row(1, 1), " FILE KEEP.FLT NOT WRITTEN: THE FILE IS READ-ONLY");
-    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(write_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(captured_row(3, 1), " FILE LINK.FLT NOT WRITTEN: IS A SYMBOLIC LINK");
     EXPECT_EQ(read("KEEP.FLT"), "OLD\r\n");
     EXPECT_EQ(read("TARGET.FLT"), "TARGET\r\n");
@@ -241,7 +241,7 @@ TEST_F(FileStage, WriteIntoAFolderWithoutPermission) {
     put("B/ABC.FLT", "OLD\r\n");
     ASSERT_EQ(chmod(dir.file("B").c_str(), 0555), 0);
     input({"B:ABC", ""});
-    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(write_coefficient_file(*session), Outcome::Done);
     chmod(dir.file("B").c_str(), 0755);
     EXPECT_EQ(captured_row(1, 1), " FILE B:ABC.FLT NOT WRITTEN: PERMISSION DENIED");
     EXPECT_EQ(read("B/ABC.FLT"), "OLD\r\n");
@@ -251,7 +251,7 @@ TEST_F(FileStage, LastNameThatCannotBeWrittenIsReported) {
     lowpass_4_quantized(session->spec, session->result);
     folder("LAST.NAM");
     input({"", ""});
-    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(write_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(read("KESTA.FLT"), lowpass_4_quantized_file());
     EXPECT_EQ(captured_row(1, 1), " COEFFICIENTS WRITTEN TO FILE : KESTA.FLT");
     EXPECT_EQ(captured_row(1, 5), "FILE LAST.NAM NOT WRITTEN: IS A DIRECTORY");
@@ -262,7 +262,7 @@ TEST_F(FileStage, ADesignHoldingNoNumberIsNotWritten) {
     put("KESTA.FLT", "OLD\r\n");
     session->result.coefficients[3] = std::nanf("");
     input({"", ""});
-    EXPECT_EQ(write_coefficient_file(*session), Stage::PostDesignMenu);
+    EXPECT_EQ(write_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(captured_row(1, 1), " FILE KESTA.FLT NOT WRITTEN: A VALUE OF THE DESIGN IS NOT A NUMBER");
     EXPECT_EQ(read("KESTA.FLT"), "OLD\r\n");
 }
@@ -270,10 +270,10 @@ TEST_F(FileStage, ADesignHoldingNoNumberIsNotWritten) {
 TEST_F(FileStage, EndOfInputAtTheNameEndsTheRun) {
     lowpass_4_quantized(session->spec, session->result);
     input({});
-    EXPECT_EQ(write_coefficient_file(*session), Stage::Exit);
+    EXPECT_EQ(write_coefficient_file(*session), Outcome::EndOfInput);
     EXPECT_FALSE(has("KESTA.FLT"));
     input({});
-    EXPECT_EQ(read_coefficient_file(*session), Stage::Exit);
+    EXPECT_EQ(read_coefficient_file(*session), Outcome::EndOfInput);
 }
 
 // ---------------------------------------------------------------------------
@@ -284,7 +284,7 @@ TEST_F(FileStage, ReadADesign) {
     session->pi = STARTUP_PI;
     put("KESTA.FLT", lowpass_4_quantized_file());
     input({""});
-    EXPECT_EQ(read_coefficient_file(*session), Stage::Evaluate);
+    EXPECT_EQ(read_coefficient_file(*session), Outcome::Done);
     FilterSpec spec;
     DesignResult result;
     lowpass_4_quantized(spec, result);
@@ -303,13 +303,13 @@ TEST_F(FileStage, ReadALongNameAndADrive) {
     current_design();
     put("ABCDEFGHIJKLMNOPQRST", lowpass_4_quantized_file());
     input({"ABCDEFGHIJKLMNOPQRSTUVWXY"});
-    EXPECT_EQ(read_coefficient_file(*session), Stage::Evaluate);
+    EXPECT_EQ(read_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(session->spec.sampling_khz, 8.0f);
 
     current_design();
     put("B/ABC.FLT", lowpass_4_quantized_file());
     input({"B:ABC"});
-    EXPECT_EQ(read_coefficient_file(*session), Stage::Evaluate);
+    EXPECT_EQ(read_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(session->spec.sampling_khz, 8.0f);
 }
 
@@ -322,7 +322,7 @@ TEST_P(ReadNotFound, InvalidFileNameAndTheMainMenu) {
     folder("DIR.FLT");
     const std::string before = design_state();
     input({GetParam(), "X", "NOT READ"});
-    EXPECT_EQ(read_coefficient_file(*session), Stage::MainMenu);
+    EXPECT_EQ(read_coefficient_file(*session), Outcome::NothingRead);
     EXPECT_EQ(captured_row(1, 1), "INVALID FILE NAME : ENTER CR TO CONTINUE");
     EXPECT_EQ(unread(), 1u);
     EXPECT_EQ(design_state(), before);
@@ -347,7 +347,7 @@ TEST_P(ReadOtherKind, CyanNoticeAndTheDesignKept) {
     put("KESTA.FLT", std::string(c.first_line) + "\r\n" + lowpass_4_quantized_file());
     const std::string before = design_state();
     input({"", ""});
-    EXPECT_EQ(read_coefficient_file(*session), Stage::MainMenu);
+    EXPECT_EQ(read_coefficient_file(*session), Outcome::NothingRead);
     EXPECT_EQ(design_state(), before);
     const std::string text = c.text;
     EXPECT_EQ(captured_row(1, 1), text.empty() ? "" : " " + text);
@@ -434,7 +434,7 @@ TEST_F(FileStage, BrokenFilesAreRefusedAndTheDesignKept) {
         const std::string before = design_state();
         put("KESTA.FLT", b.contents);
         input({"", "", "NOT READ"});
-        EXPECT_EQ(read_coefficient_file(*session), Stage::MainMenu);
+        EXPECT_EQ(read_coefficient_file(*session), Outcome::NothingRead);
         EXPECT_EQ(design_state(), before);
         EXPECT_EQ(row(1), " FILE KESTA.FLT: " + b.problem);
         EXPECT_EQ(attribute(1, 1), 0x0B);
@@ -447,7 +447,7 @@ TEST_F(FileStage, AnEmptyLengthWithoutADesignIsOutOfRange) {
     // Before any design the length is 0: a comma in its place is no length.
     put("KESTA.FLT", with_line(2, ","));
     input({"", ""});
-    EXPECT_EQ(read_coefficient_file(*session), Stage::MainMenu);
+    EXPECT_EQ(read_coefficient_file(*session), Outcome::NothingRead);
     EXPECT_EQ(row(1), " FILE KESTA.FLT: FILTER LENGTH OUT OF RANGE");
 }
 
@@ -455,7 +455,7 @@ TEST_F(FileStage, AnEmptyLengthKeepsTheCurrentOne) {
     current_design();
     put("KESTA.FLT", with_line(2, ","));
     input({""});
-    EXPECT_EQ(read_coefficient_file(*session), Stage::Evaluate);
+    EXPECT_EQ(read_coefficient_file(*session), Outcome::Done);
     EXPECT_EQ(session->spec.length, 4);
 }
 

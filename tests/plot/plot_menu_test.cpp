@@ -557,7 +557,7 @@ TEST_F(PlotMenuTest, ExplodedViewIsComputedFromTheCoefficients) {
     // Option 1, the pause, Y, 1.00049 .. 2.0; input ends at the next question
     // with the exploded picture on the screen.
     input({"1", "", "Y", "1.00049", "2.0"});
-    EXPECT_EQ(plot_menu(s), Stage::Exit);
+    EXPECT_EQ(plot_menu(s), Outcome::EndOfInput);
     EXPECT_EQ(s.plot.range_left, 1.0f);
     EXPECT_EQ(s.plot.range_right, 2.0f);
     // From about 0.99 at 1 kHz down to the stopband: limits 0.0 and 1.0 in
@@ -617,7 +617,7 @@ TEST_F(PlotMenuTest, MenuChoicesTruncateAndOthersShowTheMenuAgain) {
     // 0 and 5 show the menu again; 2.7 is the log picture; N at the exploded
     // view question goes back to the menu; 4 leaves.
     input({"0", "5", "2.7", "", "N", "4"});
-    EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+    EXPECT_EQ(plot_menu(s), Outcome::Done);
     EXPECT_EQ(s.console.io.script_pos, 6u);
     EXPECT_EQ(s.plot.option, PLOT_TERMINATE);
     const std::vector<std::string>& screens = s.console.io.captured;
@@ -649,11 +649,11 @@ TEST_F(PlotMenuTest, FollowUpAnswers) {
     for (const Case& c : {Case{"e", 3}, Case{"", 3}, Case{"x", 3}}) {
         SCOPED_TRACE(c.answer);
         input({"1", "", c.answer, "4"});
-        EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+        EXPECT_EQ(plot_menu(s), Outcome::Done);
         EXPECT_EQ(s.console.io.script_pos, c.lines_to_menu + 1);
     }
     input({"1", "", "E", "1.5", "", "", "N", "4"});
-    EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+    EXPECT_EQ(plot_menu(s), Outcome::Done);
     EXPECT_EQ(s.console.io.script_pos, 8u);
 }
 
@@ -690,7 +690,7 @@ TEST_F(PlotMenuTest, InconsistentRangesAreAskedAgain) {
     // Reversed, equal after rounding, both beyond the Nyquist frequency, then
     // a good range.
     input({"2", "", "Y", "3", "1", "2.0", "2.0004", "6", "9", "0.5", "1.5"});
-    EXPECT_EQ(plot_menu(s), Stage::Exit);
+    EXPECT_EQ(plot_menu(s), Outcome::EndOfInput);
     EXPECT_EQ(s.console.io.script_pos, 11u);
     EXPECT_EQ(s.plot.range_left, 0.5f);
     EXPECT_EQ(s.plot.range_right, 1.5f);
@@ -753,14 +753,14 @@ TEST_F(PlotMenuTest, HugeAndTinyRangesDoNotBreakThePictures) {
     // The exploded view can never be consistent: a notice instead of the
     // edge questions, and the way back to the menu is open.
     input({"1", "", "Y"});
-    EXPECT_EQ(plot_menu(s), Stage::Exit);
+    EXPECT_EQ(plot_menu(s), Outcome::EndOfInput);
     EXPECT_TRUE(screen_shows("INCONSISTENT FREQUENCY SPECIFICATION: NO EXPLODED VIEW BELOW 0.001 KHZ"));
     input({"1", "", "Y", "", "N", "4"});
-    EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+    EXPECT_EQ(plot_menu(s), Outcome::Done);
     EXPECT_EQ(s.console.io.script_pos, 6u);
     // H(F) at 1e38, -1e38 and 0 kHz.
     input({"2", "", "E", "1E38", "", "", "E", "-1E38", "", "", "E", "0", "", "", "N", "3", "", "4"});
-    EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+    EXPECT_EQ(plot_menu(s), Outcome::Done);
     EXPECT_EQ(s.console.io.script_pos, 18u);
 
     input({""});
@@ -777,12 +777,12 @@ TEST_F(PlotMenuTest, HugeAndTinyRangesDoNotBreakThePictures) {
     // 0 .. 1e38 rounds to an infinite upper edge: the computed curve is a
     // number at its first point only, which shows as constant.
     input({"1", "", "Y", "0", "1E38"});
-    EXPECT_EQ(plot_menu(s), Stage::Exit);
+    EXPECT_EQ(plot_menu(s), Outcome::EndOfInput);
     EXPECT_EQ(s.plot.range_left, 0.0f);
     EXPECT_TRUE(std::isinf(s.plot.range_right));
     EXPECT_EQ(s.plot.y_max, 0.0f);
     input({"1", "", "Y", "1E30", "2E30", "", "N", "4"});
-    EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+    EXPECT_EQ(plot_menu(s), Outcome::Done);
 }
 
 // The characters of text row r of a canvas, read back cell by cell against
@@ -839,7 +839,7 @@ TEST_F(PlotMenuTest, HardCopiesCarryNoQuestionAndKeepTheResponseLine) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(dir.file("PRN"));
         input(c.lines);
-        EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+        EXPECT_EQ(plot_menu(s), Outcome::Done);
         const std::string dump = test::read_file(dir.file("PRN"));
         ASSERT_EQ(dump.size(), HARD_COPY_SIZE_1);
         const Canvas printed = test::decode(dump, test::command_sets()[1]);
@@ -977,11 +977,11 @@ TEST_F(PlotMenuTest, EveryLoopStopsAtTheEndOfInput) {
     for (std::size_t n = 0; n < full.size(); ++n) {
         SCOPED_TRACE(n);
         input(std::vector<std::string>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)));
-        EXPECT_EQ(plot_menu(s), Stage::Exit);
+        EXPECT_EQ(plot_menu(s), Outcome::EndOfInput);
         EXPECT_EQ(s.console.io.script_pos, n);
     }
     input(full);
-    EXPECT_EQ(plot_menu(s), Stage::PostDesignMenu);
+    EXPECT_EQ(plot_menu(s), Outcome::Done);
 }
 
 }  // namespace

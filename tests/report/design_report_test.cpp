@@ -119,7 +119,7 @@ TEST(FullReport, ListingPagesOnTheScreen) {
         input.push_back("n");  // the printer question
         t.type(input);
 
-        EXPECT_EQ(show_full_report(*t.s), Stage::SpecTest);
+        EXPECT_EQ(show_full_report(*t.s), Outcome::Done);
         EXPECT_EQ(test::run_report_stages(*t.s, Stage::SpecTest), Stage::PostDesignMenu);
         EXPECT_EQ(t.unread(), 0u);
         ASSERT_EQ(t.screens().size(), c.pauses.size() + 1);
@@ -225,9 +225,9 @@ TEST(SpecificationTest, WarningLineAfterTheTableAndThePrinterQuestion) {
         lowpass(*t.s, 11);
         t.s->result.band_deviation[1] = c.dev1;
         t.type({"n"});
-        EXPECT_EQ(report_designed_filter(*t.s), Stage::SpecTest);
-        EXPECT_EQ(test_specifications(*t.s), Stage::PrinterOffer);
-        EXPECT_EQ(offer_printer_copy(*t.s), Stage::PostDesignMenu);
+        EXPECT_EQ(report_designed_filter(*t.s), Outcome::Done);
+        EXPECT_EQ(test_specifications(*t.s), Outcome::Done);
+        EXPECT_EQ(offer_printer_copy(*t.s), Outcome::NoCopy);
         ASSERT_EQ(t.screens().size(), 1u);
         const std::vector<std::string> rows = snapshot_rows(t.screens()[0]);
         EXPECT_EQ(rows[3], blanks(12) + "*** CHARACTERISTICS OF DESIGNED FILTER ***");
@@ -277,7 +277,7 @@ TEST(PrinterCopy, BytesOfTheReferenceLowpass31) {
     ReportSession t;
     reference_lowpass_31(*t.s);
     t.type({"y"});
-    EXPECT_EQ(offer_printer_copy(*t.s), Stage::FullReport);
+    EXPECT_EQ(offer_printer_copy(*t.s), Outcome::CopyAsked);
     EXPECT_EQ(test::run_report_stages(*t.s, Stage::FullReport), Stage::PostDesignMenu);
     EXPECT_EQ(t.prn(), test::read_file(test::data_path("report/lowpass_31_copy.prn")));
     // The screen was cleared for the copy; the blinking line of the failed
@@ -326,7 +326,7 @@ TEST(PrinterCopy, PrinterThatCannotBeOpenedIsReportedAndTheDesignKept) {
     std::filesystem::create_directory(t.dir.file("PRN"));  // nothing can be appended to it
     const DesignResult before = t.s->result;
     t.type({"y", ""});
-    EXPECT_EQ(offer_printer_copy(*t.s), Stage::PostDesignMenu);
+    EXPECT_EQ(offer_printer_copy(*t.s), Outcome::NoCopy);
     EXPECT_EQ(t.unread(), 0u);
     ASSERT_EQ(t.screens().size(), 2u);
     const std::vector<std::string> rows = snapshot_rows(t.screens()[1]);

@@ -35,7 +35,7 @@ TEST(PrinterFailure, MessageIsWholeAtThePauseWhereverTheQuestionStands) {
         for (int k = 0; k < lines_before; ++k) write_record(s->console, " REPORT LINE " + std::to_string(k));
         s->console.io.script = {"y", ""};
 
-        EXPECT_EQ(offer_printer_copy(*s), Stage::PostDesignMenu);
+        EXPECT_EQ(offer_printer_copy(*s), Outcome::NoCopy);
         ASSERT_EQ(s->console.io.captured.size(), 2u);
         const std::vector<std::string> rows = test::snapshot_rows(s->console.io.captured[1]);
         int found = -1;

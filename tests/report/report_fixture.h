@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/stage.h"
+#include "app/stage_table.h"
 #include "report/design_report.h"
 #include "session/session.h"
 #include "platform/io.h"
@@ -38,17 +40,20 @@ inline std::unique_ptr<Session> make_printer_session() {
 }
 
 // Runs the report's stages from `stage` as the main loop runs them (the
-// report, the specification test, the printer offer, the full report) and
-// returns the first stage that leads out of them.
+// report, the specification test, the printer offer, the full report, each
+// followed by the stage the app's stage table gives) and returns the first
+// stage that leads out of them.
 inline Stage run_report_stages(Session& s, Stage stage) {
     for (;;) {
+        Outcome outcome;
         switch (stage) {
-        case Stage::Report: stage = report_designed_filter(s); break;
-        case Stage::SpecTest: stage = test_specifications(s); break;
-        case Stage::PrinterOffer: stage = offer_printer_copy(s); break;
-        case Stage::FullReport: stage = show_full_report(s); break;
+        case Stage::Report: outcome = report_designed_filter(s); break;
+        case Stage::SpecTest: outcome = test_specifications(s); break;
+        case Stage::PrinterOffer: outcome = offer_printer_copy(s); break;
+        case Stage::FullReport: outcome = show_full_report(s); break;
         default: return stage;
         }
+        stage = next_stage(stage, outcome).value_or(Stage::MainMenu);
     }
 }
 
