@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <vector>
 
 namespace pmfir::print {
@@ -18,6 +19,13 @@ constexpr double POINTS_PER_INCH = 72.0;
 constexpr double PAGE_WIDTH_POINTS = PAGE_WIDTH * POINTS_PER_INCH / ACROSS_PER_INCH;
 constexpr double PAGE_HEIGHT_POINTS = PAGE_HEIGHT * POINTS_PER_INCH / DOWN_PER_INCH;
 constexpr double PNG_PIXELS_PER_POINT = PNG_PIXELS_PER_INCH / POINTS_PER_INCH;
+constexpr double POINTS_PER_MM = POINTS_PER_INCH / 25.4;
+
+// The footer: a small grey line, its baseline a quarter inch above the
+// paper's bottom edge.
+constexpr double FOOTER_POINTS = 7.0;
+constexpr double FOOTER_BASELINE_FROM_BOTTOM = POINTS_PER_INCH / 4;
+constexpr double FOOTER_GREY = 0.4;
 
 // The baseline of a character lies three quarters of a 1/6-inch line below
 // the top of its cell, whatever the line spacing.
@@ -183,9 +191,46 @@ void draw_piece(cairo_t* cr, const PrintedFile& file, const Piece& piece) {
     cairo_surface_destroy(mask);
 }
 
-void draw_page(cairo_t* cr, cairo_font_face_t* face, const PrintedFile& file, const Page& page) {
-    for (const Piece& piece : pieces_of(file, page)) draw_piece(cr, file, piece);
-    draw_text(cr, face, page.text);
+// Where the printer's sheet goes on the paper: in the middle of it; a page
+// with nothing but hard copies has their box in the middle instead, so that
+// a picture printed at the top of its sheet stands in the middle of the page.
+void place_on_paper(cairo_t* cr, const PrintedFile& file, const Page& page, Paper paper) {
+    const double width = paper_width_points(paper), height = paper_height_points(paper);
+    const std::vector<Piece> pieces = pieces_of(file, page);
+    if (!page.text.empty() || pieces.empty()) {
+        cairo_translate(cr, (width - PAGE_WIDTH_POINTS) / 2, (height - PAGE_HEIGHT_POINTS) / 2);
+        return;
+    }
+    std::int32_t left = pieces[0].left, top = pieces[0].top, right = pieces[0].right, bottom = pieces[0].bottom;
+    for (const Piece& p : pieces) {
+        left = std::min(left, p.left);
+        top = std::min(top, p.top);
+        right = std::max(right, p.right);
+        bottom = std::max(bottom, p.bottom);
+    }
+    cairo_translate(cr, width / 2 - (across_points(left) + across_points(right)) / 2,
+                    height / 2 - (down_points(top) + down_points(bottom)) / 2);
+}
+
+void draw_footer(cairo_t* cr, cairo_font_face_t* face, const std::string& text, Paper paper) {
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, FOOTER_POINTS);
+    cairo_text_extents_t extents{};
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_set_source_rgb(cr, FOOTER_GREY, FOOTER_GREY, FOOTER_GREY);
+    cairo_move_to(cr, (paper_width_points(paper) - extents.x_advance) / 2,
+                  paper_height_points(paper) - FOOTER_BASELINE_FROM_BOTTOM);
+    cairo_show_text(cr, text.c_str());
+}
+
+void draw_page(cairo_t* cr, cairo_font_face_t* face, const PrintedFile& file, std::size_t page,
+               const PageSetup& setup) {
+    cairo_save(cr);
+    place_on_paper(cr, file, file.pages[page], setup.paper);
+    for (const Piece& piece : pieces_of(file, file.pages[page])) draw_piece(cr, file, piece);
+    draw_text(cr, face, file.pages[page].text);
+    cairo_restore(cr);
+    draw_footer(cr, face, footer_text(setup, page, file.pages.size()), setup.paper);
 }
 
 cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
@@ -200,18 +245,37 @@ RenderResult cairo_result(cairo_status_t status) {
 
 }  // namespace
 
-RenderResult render_pdf(const PrintedFile& file, std::string& pdf) {
+double paper_width_points(Paper paper) { return paper == Paper::A4 ? 210 * POINTS_PER_MM : PAGE_WIDTH_POINTS; }
+
+double paper_height_points(Paper paper) { return paper == Paper::A4 ? 297 * POINTS_PER_MM : PAGE_HEIGHT_POINTS; }
+
+std::string footer_text(const PageSetup& setup, std::size_t page, std::size_t pages) {
+    // The name as printable ASCII: cairo takes only valid UTF-8, and a file
+    // name is any bytes.
+    std::string text;
+    for (const char c : setup.file_name) text.push_back(c >= ' ' && c <= '~' ? c : '?');
+    const std::string dash = " \xe2\x80\x94 ";  // an em dash
+    text += dash + "page " + std::to_string(page + 1) + " of " + std::to_string(pages);
+    if (!setup.date.empty()) text += dash + setup.date;
+    return text;
+}
+
+RenderResult render_pdf(const PrintedFile& file, const PageSetup& setup, std::string& pdf) {
     pdf.clear();
     std::string error;
     cairo_font_face_t* face = monospace_face(error);
     if (face == nullptr) return {false, error};
     cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(append_to_string, &pdf, PAGE_WIDTH_POINTS, PAGE_HEIGHT_POINTS);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Printer output");
+        cairo_pdf_surface_create_for_stream(append_to_string, &pdf, paper_width_points(setup.paper),
+                                            paper_height_points(setup.paper));
+    const std::string title = "Printer output " + setup.file_name;
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "pmfir-print");
+    if (!setup.timestamp.empty())
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, setup.timestamp.c_str());
     cairo_t* cr = cairo_create(surface);
-    for (const Page& page : file.pages) {
-        draw_page(cr, face, file, page);
+    for (std::size_t page = 0; page < file.pages.size(); ++page) {
+        draw_page(cr, face, file, page, setup);
         cairo_show_page(cr);
     }
     cairo_status_t status = cairo_status(cr);
@@ -224,20 +288,20 @@ RenderResult render_pdf(const PrintedFile& file, std::string& pdf) {
     return cairo_result(status);
 }
 
-RenderResult render_png(const PrintedFile& file, std::size_t page, std::string& png) {
+RenderResult render_png(const PrintedFile& file, std::size_t page, const PageSetup& setup, std::string& png) {
     png.clear();
     if (page >= file.pages.size()) return {false, "no such page"};
     std::string error;
     cairo_font_face_t* face = monospace_face(error);
     if (face == nullptr) return {false, error};
-    const int width = PAGE_WIDTH * PNG_PIXELS_PER_INCH / ACROSS_PER_INCH;
-    const int height = PAGE_HEIGHT * PNG_PIXELS_PER_INCH / DOWN_PER_INCH;
+    const int width = static_cast<int>(std::lround(paper_width_points(setup.paper) * PNG_PIXELS_PER_POINT));
+    const int height = static_cast<int>(std::lround(paper_height_points(setup.paper) * PNG_PIXELS_PER_POINT));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_scale(cr, PNG_PIXELS_PER_POINT, PNG_PIXELS_PER_POINT);
-    draw_page(cr, face, file, file.pages[page]);
+    draw_page(cr, face, file, page, setup);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface, append_to_string, &png);
