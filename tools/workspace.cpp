@@ -156,15 +156,21 @@ int make_workspace(const Options& o, bool rewrite) {
         if (const std::string why = in_the_way(link[1], false); !why.empty()) return not_made(link[1], why);
 
     std::error_code ec;
+    const bool existed = std::filesystem::exists(o.folder, ec);
     std::filesystem::create_directories(o.folder, ec);
     if (ec || !std::filesystem::is_directory(o.folder, ec)) return not_made(o.folder, "cannot make the folder");
+    // A folder this run made and could not fill is taken away again.
+    const auto fail = [&](const std::string& what, const std::string& why) {
+        if (!existed) rmdir(o.folder.c_str());
+        return not_made(what, why);
+    };
     struct stat st {};
     if (rewrite || lstat(parameters.c_str(), &st) != 0) {
         if (const pmfir::FileResult r = pmfir::write_output_file(parameters, parameter_file(o)); !r.ok)
-            return not_made(parameters, r.error);
+            return fail(parameters, r.error);
     }
     for (const auto& link : links)
-        if (const pmfir::FileResult r = make_link(link[0], link[1]); !r.ok) return not_made(link[1], r.error);
+        if (const pmfir::FileResult r = make_link(link[0], link[1]); !r.ok) return fail(link[1], r.error);
     return EXIT_MADE;
 }
 

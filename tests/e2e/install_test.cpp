@@ -86,8 +86,9 @@ TEST(Install, WorkspaceOptionsAndMistakes) {
     for (const auto& args : wrong) {
         const ProcessResult r = run_binary(command, dir.path, "", args);
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+        // One line says what is wrong; the usage follows it.
         EXPECT_EQ(r.err.rfind("pmfir-workspace: ", 0), 0u) << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+        EXPECT_EQ(r.err.find("\nusage: pmfir-workspace "), r.err.find('\n')) << r.err;
     }
     EXPECT_EQ(read_file(dir.file("ws/VORL.PAR")), parameters);
 }
