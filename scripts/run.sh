@@ -13,7 +13,7 @@ scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs" --target pmfir pmfir_select >/dev/null
+cmake --build build -j "$jobs" --target pmfir pmfir_select pmfir_workspace >/dev/null
 
 build/pmfir-workspace workspace
 exec build/pmfir-shell workspace PMFIR.EXE
