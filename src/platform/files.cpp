@@ -330,9 +330,13 @@ FileResult write_output_file(const std::string& path, std::string_view contents,
     return write_file_replacing(path, contents);
 }
 
-FileResult begin_folder_set(const std::string& folder, const std::string& input, FolderSet& set) {
+FileResult begin_folder_set(const std::string& named, const std::string& input, FolderSet& set) {
     set = FolderSet{};
-    if (folder.empty()) return {false, "an empty folder name"};
+    if (named.empty()) return {false, "an empty folder name"};
+    // Without its trailing slashes, so that a link to a folder is seen as
+    // the link it is.
+    std::string folder = named;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     struct stat st {};
     if (lstat(folder.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) return {false, "is a symbolic link"};

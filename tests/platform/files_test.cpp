@@ -335,8 +335,10 @@ TEST(Files, FolderSetRefusals) {
     std::filesystem::create_directory(dir.file("pages"));
     test::write_file(dir.file("pages/page-2"), "the input");
     FileResult r;
-    EXPECT_FALSE(write_two_pages(dir.file("link"), "", r));
-    EXPECT_EQ(r.error, "is a symbolic link");
+    for (const char* name : {"link", "link/", "link//"}) {
+        EXPECT_FALSE(write_two_pages(dir.file(name), "", r)) << name;
+        EXPECT_EQ(r.error, "is a symbolic link") << name;
+    }
     EXPECT_FALSE(write_two_pages(dir.file("file"), "", r));
     EXPECT_EQ(r.error, "is not a folder");
     EXPECT_FALSE(write_two_pages("", "", r));
