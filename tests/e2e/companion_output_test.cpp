@@ -170,5 +170,46 @@ TEST(CompanionOutput, AFileWithoutPagesIsNothingPrinted) {
     EXPECT_EQ(names(tree(dir.path)), std::vector<std::string>{"PRN"});
 }
 
+// The companions' command lines behave alike: --help and --version on
+// standard output with status 0, a wrong command line as one line naming the
+// mistake, the usage after it on standard error, status 2, nothing written.
+TEST(CompanionOutput, CommandLinesBehaveAlike) {
+    const std::string workspace = std::string(PMFIR_BUILD_DIR) + "/pmfir-workspace";
+    struct Program {
+        std::string binary;
+        std::string name;
+        std::vector<std::string> mistakes;  // each a command line after the name
+    };
+    const Program programs[] = {
+        {PRINT, "pmfir-print", {"--bogus", "-o", "A B", "--paper legal", "-o x.pdf --png d"}},
+        {EXPORT, "pmfir-export", {"--bogus IN.FLT", "", "IN.FLT IN.FLT", "IN.FLT --format xml", "IN.FLT --name 1st"}},
+        {workspace, "pmfir-workspace", {"--bogus w", "", "a b", "--display green w", "--printer 3 w"}},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        const TempDir dir;
+        write_file(dir.file("IN.FLT"), read_file(data_path("e2e/file_road_KESTA.FLT")));
+        const auto before = tree(dir.path);
+        const ProcessResult help = shell(dir.path, p.binary + " --help");
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with("usage: " + p.name + " ")) << help.out;
+        EXPECT_EQ(help.err, "");
+        const ProcessResult version = shell(dir.path, p.binary + " --version");
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, p.name + " " + PMFIR_VERSION + "\n");
+        for (const std::string& mistake : p.mistakes) {
+            SCOPED_TRACE(mistake);
+            const ProcessResult r = shell(dir.path, p.binary + " " + mistake);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            const std::size_t line_end = r.err.find('\n');
+            EXPECT_TRUE(r.err.starts_with(p.name + ": ")) << r.err;
+            EXPECT_EQ(r.err.substr(line_end + 1, 7 + p.name.size()), "usage: " + p.name) << r.err;
+            EXPECT_TRUE(r.err.ends_with("(" + p.name + " --help tells more)\n")) << r.err;
+        }
+        EXPECT_EQ(tree(dir.path), before);
+    }
+}
+
 }  // namespace
 }  // namespace pmfir::test
