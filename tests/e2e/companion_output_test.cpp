@@ -158,6 +158,18 @@ TEST(CompanionOutput, PngPagesAreWrittenAsOneSet) {
     EXPECT_EQ(names(tree(dir.path)).size(), 2 + 1 + expected.size());
 }
 
+// The program selection writes HI.BAT the same way: under a size limit it
+// says so and leaves the folder as it was.
+TEST(CompanionOutput, TheProgramSelectionUnderASizeLimit) {
+    const TempDir dir;
+    write_file(dir.file("VORL.PAR"), DEFAULT_PARAMETER_FILE);
+    const auto before = tree(dir.path);
+    const ProcessResult r = shell(dir.path, std::string(PMFIR_SELECT_BINARY) + " < <(echo 2)", 0);
+    EXPECT_EQ(r.status, EXIT_STATUS_FILE_ERROR);
+    EXPECT_NE(r.err.find("select: cannot write HI.BAT: File too large\n"), std::string::npos) << r.err;
+    EXPECT_EQ(tree(dir.path), before);
+}
+
 // A file that yields no page at all: the status the README gives to
 // "nothing has been printed", whatever else is wrong with it.
 TEST(CompanionOutput, AFileWithoutPagesIsNothingPrinted) {
