@@ -28,6 +28,8 @@ using namespace pmfir::print;
 // kilobytes, a hard copy 17); anything larger is refused before it is read.
 constexpr off_t MAX_PRINTER_FILE_BYTES = off_t{32} << 20;
 
+static_assert(EXIT_USAGE == pmfir::cli::EXIT_USAGE, "a wrong command line ends every companion alike");
+
 // Diagnostics shown on standard error; the count of the rest follows.
 constexpr std::size_t SHOWN_DIAGNOSTICS = 20;
 
