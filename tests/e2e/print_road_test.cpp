@@ -226,6 +226,71 @@ TEST(PrintRoad, PagesOnLetterAndA4WithFootersAndHardCopiesInTheMiddle) {
     EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x0b\xa0\0\0\x10\x71", 8));  // 2976 x 4209
 }
 
+struct Word {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+// The words of page 1 with their boxes, as pdftotext -bbox gives them.
+std::vector<Word> page_words(const std::string& folder, const std::string& pdf) {
+    const std::string xml =
+        run_binary(POPPLER + "pdftotext", folder, "", {"-bbox", "-f", "1", "-l", "1", pdf, "-"}).out;
+    std::vector<Word> words;
+    for (std::size_t at = xml.find("<word "); at != std::string::npos; at = xml.find("<word ", at + 1)) {
+        const std::string element = xml.substr(at, xml.find('>', at) - at);
+        const std::size_t text = xml.find('>', at) + 1;
+        words.push_back({attribute(element, "xMin"), attribute(element, "yMin"), attribute(element, "xMax"),
+                         attribute(element, "yMax"), xml.substr(text, xml.find('<', text) - text)});
+    }
+    return words;
+}
+
+// The footer goes where the sheet has nothing printed: the bottom edge, the
+// top edge when the print reaches the bottom, up the right-hand margin when
+// it fills the sheet from its first line to its last. It never covers a
+// printed character and stays on the paper.
+TEST(PrintRoad, TheFooterStandsWhereNothingIsPrinted) {
+    ASSERT_TRUE(have_poppler()) << "poppler-utils is missing: scripts/install-deps.sh installs it";
+    const std::string line = std::string(80, 'X') + "\r\n";
+    std::string full, head, tail = "\r\n\r\n\r\n\r\n";
+    for (int k = 0; k < 66; ++k) full += line;
+    for (int k = 0; k < 60; ++k) head += line;
+    for (int k = 0; k < 62; ++k) tail += line;
+    struct Case {
+        const char* what;
+        std::string prn;
+        const char* paper;
+        const char* edge;
+    };
+    const Case cases[] = {{"66 lines", full, "letter", "right"}, {"lines 1 to 60", head, "letter", "bottom"},
+                          {"lines 5 to 66", tail, "letter", "top"},  {"66 lines on A4", full, "a4", "bottom"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir ws;
+        write_file(ws.file("PRN"), c.prn);
+        ASSERT_EQ(print_tool(ws.path, {"--paper", c.paper}).status, EXIT_PRINTED);
+        const std::vector<Word> words = page_words(ws.path, "PRN.pdf");
+        std::vector<Word> printed, footer;
+        for (const Word& w : words) (w.text.starts_with("XXXX") ? printed : footer).push_back(w);
+        EXPECT_EQ(printed.size(), c.prn.size() / line.size());
+        ASSERT_EQ(footer.size(), 8u);  // PRN - page 1 of 1 - date
+        EXPECT_EQ(footer[0].text, "PRN");
+        EXPECT_EQ(footer[2].text, "page");
+        const double width = std::string(c.paper) == "a4" ? 595.276 : 612, height = std::string(c.paper) == "a4" ? 841.89 : 792;
+        for (const Word& f : footer) {
+            EXPECT_GE(f.x0, 0);
+            EXPECT_GE(f.y0, 0);
+            EXPECT_LE(f.x1, width);
+            EXPECT_LE(f.y1, height);
+            for (const Word& p : printed)
+                EXPECT_TRUE(f.x1 <= p.x0 || p.x1 <= f.x0 || f.y1 <= p.y0 || p.y1 <= f.y0) << f.text << " on " << p.y0;
+        }
+        const std::string edge = footer[0].y0 > height - 20 ? "bottom" : footer[0].y1 < 20 ? "top"
+                                 : footer[0].x0 > width - 20 ? "right" : "elsewhere";
+        EXPECT_EQ(edge, c.edge);
+    }
+}
+
 TEST(PrintRoad, PaperMustBeLetterOrA4) {
     const TempDir ws;
     write_file(ws.file("PRN"), "\r\n\fHELLO\r\n");

@@ -21,10 +21,15 @@ constexpr double PAGE_HEIGHT_POINTS = PAGE_HEIGHT * POINTS_PER_INCH / DOWN_PER_I
 constexpr double PNG_PIXELS_PER_POINT = PNG_PIXELS_PER_INCH / POINTS_PER_INCH;
 constexpr double POINTS_PER_MM = POINTS_PER_INCH / 25.4;
 
-// The footer: a small grey line, its baseline a quarter inch above the
-// paper's bottom edge.
+// The footer: a small grey line along an edge of the paper where nothing
+// is printed: the bottom edge, else the top edge, else (a sheet printed
+// from its first line to its last) up the right-hand margin. EDGE_STRIP is
+// how much of the paper beside an edge it takes; its baseline stands
+// FOOTER_BASELINE_FROM_EDGE from the edge (the letters below it).
 constexpr double FOOTER_POINTS = 7.0;
-constexpr double FOOTER_BASELINE_FROM_BOTTOM = POINTS_PER_INCH / 4;
+constexpr double EDGE_STRIP = 13.0;
+constexpr double FOOTER_BASELINE_FROM_EDGE = 7.0;
+constexpr double FOOTER_ASCENT = 5.5;
 constexpr double FOOTER_GREY = 0.4;
 
 // The baseline of a character lies three quarters of a 1/6-inch line below
@@ -194,43 +199,70 @@ void draw_piece(cairo_t* cr, const PrintedFile& file, const Piece& piece) {
 // Where the printer's sheet goes on the paper: in the middle of it; a page
 // with nothing but hard copies has their box in the middle instead, so that
 // a picture printed at the top of its sheet stands in the middle of the page.
-void place_on_paper(cairo_t* cr, const PrintedFile& file, const Page& page, Paper paper) {
+// Also where the page's print begins and ends down the paper.
+struct Placement {
+    double dx = 0, dy = 0;      // the sheet's top left corner on the paper
+    double top = 0, bottom = 0;  // the print's extent down the paper
+    bool blank = true;
+};
+
+Placement place_on_paper(const PrintedFile& file, const Page& page, Paper paper) {
     const double width = paper_width_points(paper), height = paper_height_points(paper);
-    const std::vector<Piece> pieces = pieces_of(file, page);
-    if (!page.text.empty() || pieces.empty()) {
-        cairo_translate(cr, (width - PAGE_WIDTH_POINTS) / 2, (height - PAGE_HEIGHT_POINTS) / 2);
-        return;
-    }
-    std::int32_t left = pieces[0].left, top = pieces[0].top, right = pieces[0].right, bottom = pieces[0].bottom;
-    for (const Piece& p : pieces) {
+    Placement at;
+    at.dx = (width - PAGE_WIDTH_POINTS) / 2;
+    at.dy = (height - PAGE_HEIGHT_POINTS) / 2;
+    std::int32_t left = PAGE_WIDTH, top = PAGE_HEIGHT, right = 0, bottom = 0;
+    for (const Piece& p : pieces_of(file, page)) {
         left = std::min(left, p.left);
         top = std::min(top, p.top);
         right = std::max(right, p.right);
         bottom = std::max(bottom, p.bottom);
     }
-    cairo_translate(cr, width / 2 - (across_points(left) + across_points(right)) / 2,
-                    height / 2 - (down_points(top) + down_points(bottom)) / 2);
+    if (page.text.empty() && right > 0) {
+        at.dx = width / 2 - (across_points(left) + across_points(right)) / 2;
+        at.dy = height / 2 - (down_points(top) + down_points(bottom)) / 2;
+    }
+    for (const Strike& t : page.text) {
+        top = std::min(top, t.y);
+        bottom = std::max(bottom, t.y + DEFAULT_LINE_SPACING);
+    }
+    at.blank = bottom <= top;
+    at.top = at.dy + down_points(top);
+    at.bottom = at.dy + down_points(bottom);
+    return at;
 }
 
-void draw_footer(cairo_t* cr, cairo_font_face_t* face, const std::string& text, Paper paper) {
+void draw_footer(cairo_t* cr, cairo_font_face_t* face, const std::string& text, Paper paper, const Placement& at) {
+    const double width = paper_width_points(paper), height = paper_height_points(paper);
+    cairo_save(cr);
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, FOOTER_POINTS);
     cairo_text_extents_t extents{};
     cairo_text_extents(cr, text.c_str(), &extents);
     cairo_set_source_rgb(cr, FOOTER_GREY, FOOTER_GREY, FOOTER_GREY);
-    cairo_move_to(cr, (paper_width_points(paper) - extents.x_advance) / 2,
-                  paper_height_points(paper) - FOOTER_BASELINE_FROM_BOTTOM);
+    if (at.blank || at.bottom <= height - EDGE_STRIP) {
+        cairo_move_to(cr, (width - extents.x_advance) / 2, height - FOOTER_BASELINE_FROM_EDGE);
+    } else if (at.top >= EDGE_STRIP) {
+        cairo_move_to(cr, (width - extents.x_advance) / 2, EDGE_STRIP - (FOOTER_BASELINE_FROM_EDGE - FOOTER_ASCENT));
+    } else {
+        // Read from the bottom up, its letters towards the sheet's print.
+        cairo_translate(cr, width - FOOTER_BASELINE_FROM_EDGE, (height + extents.x_advance) / 2);
+        cairo_rotate(cr, -M_PI / 2);
+        cairo_move_to(cr, 0, 0);
+    }
     cairo_show_text(cr, text.c_str());
+    cairo_restore(cr);
 }
 
 void draw_page(cairo_t* cr, cairo_font_face_t* face, const PrintedFile& file, std::size_t page,
                const PageSetup& setup) {
+    const Placement at = place_on_paper(file, file.pages[page], setup.paper);
     cairo_save(cr);
-    place_on_paper(cr, file, file.pages[page], setup.paper);
+    cairo_translate(cr, at.dx, at.dy);
     for (const Piece& piece : pieces_of(file, file.pages[page])) draw_piece(cr, file, piece);
     draw_text(cr, face, file.pages[page].text);
     cairo_restore(cr);
-    draw_footer(cr, face, footer_text(setup, page, file.pages.size()), setup.paper);
+    draw_footer(cr, face, footer_text(setup, page, file.pages.size()), setup.paper, at);
 }
 
 cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {

@@ -21,8 +21,9 @@ constexpr int PNG_PIXELS_PER_INCH = 360;
 enum class Paper { Letter, A4 };
 
 // Whatever is not the printer's on a page: the paper, and the footer every
-// page gets, "NAME - page K of N - DATE" in small grey letters at the bottom
-// edge, so that a page handed on says where it came from.
+// page gets, "NAME - page K of N - DATE" in small grey letters along an edge
+// where nothing is printed, so that a page handed on says where it came
+// from.
 struct PageSetup {
     Paper paper = Paper::Letter;
     std::string file_name;  // the printer file, as named
