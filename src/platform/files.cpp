@@ -323,6 +323,42 @@ FileResult set_allowed(const FolderSet& set, const std::vector<std::string>& sta
     return success();
 }
 
+// Moves the set's files into the folder that is there. Each old file the
+// set replaces, and each stale one, is first moved aside into the temporary
+// folder (".old-NAME"); when a move fails, what was moved in is taken out
+// and what was moved aside is put back, so that the folder is as it was.
+FileResult move_into_folder(FolderSet& set, const std::vector<mode_t>& modes, const std::vector<std::string>& stale) {
+    std::vector<std::string> moved;  // in the folder from the set
+    std::vector<std::string> aside;  // old files in the temporary folder
+    const auto in_folder = [&](const std::string& name) { return set.folder + "/" + name; };
+    const auto set_aside = [&](const std::string& name) { return set.temp + "/.old-" + name; };
+    const auto undo = [&](const std::string& name) {
+        const int err = errno;
+        for (const std::string& n : moved) unlink(in_folder(n).c_str());
+        for (const std::string& n : aside) rename(set_aside(n).c_str(), in_folder(n).c_str());
+        return FileResult{false, in_folder(name) + ": " + std::strerror(err)};
+    };
+    const auto move_aside = [&](const std::string& name) {
+        struct stat st {};
+        if (lstat(in_folder(name).c_str(), &st) != 0) return true;
+        if (checked([&] { return rename(in_folder(name).c_str(), set_aside(name).c_str()); }) != 0) return false;
+        aside.push_back(name);
+        return true;
+    };
+    for (const std::string& name : stale)
+        if (!move_aside(name)) return undo(name);
+    for (std::size_t k = 0; k < set.names.size(); ++k) {
+        const std::string& name = set.names[k];
+        const std::string from = set.temp + "/" + name;
+        if (!move_aside(name) || checked([&] { return chmod(from.c_str(), modes[k]); }) != 0 ||
+            checked([&] { return rename(from.c_str(), in_folder(name).c_str()); }) != 0)
+            return undo(name);
+        moved.push_back(name);
+    }
+    for (const std::string& name : aside) unlink(set_aside(name).c_str());
+    return success();
+}
+
 }  // namespace
 
 FileResult write_output_file(const std::string& path, std::string_view contents, const std::string& input) {
@@ -381,24 +417,11 @@ FileResult commit_folder_set(FolderSet& set, const std::vector<std::string>& sta
         return success();
     }
     std::vector<mode_t> modes;
-    if (FileResult r = set_allowed(set, stale, modes); !r.ok) {
-        abandon_folder_set(set);
-        return r;
-    }
-    for (std::size_t k = 0; k < set.names.size(); ++k) {
-        const std::string from = set.temp + "/" + set.names[k];
-        const std::string to = set.folder + "/" + set.names[k];
-        if (checked([&] { return chmod(from.c_str(), modes[k]); }) != 0 ||
-            checked([&] { return rename(from.c_str(), to.c_str()); }) != 0) {
-            const int err = errno;
-            abandon_folder_set(set);
-            return {false, to + ": " + std::strerror(err)};
-        }
-    }
-    for (const std::string& name : stale) unlink((set.folder + "/" + name).c_str());
-    sync_folder(set.folder);
+    FileResult r = set_allowed(set, stale, modes);
+    if (r.ok) r = move_into_folder(set, modes, stale);
+    if (r.ok) sync_folder(set.folder);
     abandon_folder_set(set);
-    return success();
+    return r;
 }
 
 void abandon_folder_set(FolderSet& set) {

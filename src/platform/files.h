@@ -93,8 +93,10 @@ FileResult write_output_file(const std::string& path, std::string_view contents,
 // that would replace a link, a folder, a read-only file or the input, are
 // refused before anything is moved; a replaced file keeps its read and write
 // bits and no file gets an execute bit. `stale` names files of the folder
-// that the set replaces by being without them: they are removed after the
-// move (the caller decides which files are its own).
+// that the set replaces by being without them: they are removed with the
+// move (the caller decides which files are its own). A move that fails
+// half-way is undone: the files replaced and removed so far are put back
+// from the temporary folder, where they wait until all are moved.
 struct FolderSet {
     std::string folder;  // the target folder, as named
     std::string temp;    // the temporary folder; empty when none was made

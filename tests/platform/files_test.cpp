@@ -287,9 +287,9 @@ bool write_two_pages(const std::string& folder, const std::string& input, FileRe
     return r.ok;
 }
 
-// The fault seam on a folder set: any failure before the set is moved
-// leaves the folder as it was (or not there at all), and no failure leaves
-// anything beside it.
+// The fault seam on a folder set: any failure, also half-way through the
+// move into a folder that is there, leaves the folder as it was (or not
+// there at all), and nothing beside it.
 TEST(Files, EveryFailedOperationOfAFolderSetLeavesTheFolderAsItWas) {
     for (const bool existing : {false, true}) {
         SCOPED_TRACE(existing ? "an earlier set in the folder" : "no folder yet");
@@ -306,9 +306,10 @@ TEST(Files, EveryFailedOperationOfAFolderSetLeavesTheFolderAsItWas) {
         FileResult r;
         ASSERT_TRUE(write_two_pages(folder, "", r)) << r.error;
         const int operations = set_file_fault(0);
-        // mkdtemp, 6 for each file; then 2 to move the folder, or 2 for each
-        // file moved into the one there.
-        EXPECT_EQ(operations, 1 + 2 * 6 + (existing ? 2 * 2 : 2));
+        // mkdtemp, 6 for each file; then 2 to move the folder, or for the
+        // one there 1 to put the stale file aside and 3 for each file (the
+        // old one aside, the mode, the move).
+        EXPECT_EQ(operations, 1 + 2 * 6 + (existing ? 1 + 2 * 3 : 2));
         EXPECT_EQ(entries(folder), existing ? (std::vector<std::string>{"notes", "page-1", "page-2"})
                                             : (std::vector<std::string>{"page-1", "page-2"}));
         EXPECT_EQ(test::read_file(folder + "/page-2"), "NEW page-2");
@@ -319,9 +320,10 @@ TEST(Files, EveryFailedOperationOfAFolderSetLeavesTheFolderAsItWas) {
             set_file_fault(0);
             EXPECT_EQ(entries(dir.path), existing ? std::vector<std::string>{"pages"} : std::vector<std::string>{})
                 << n;
-            if (existing && n <= 1 + 2 * 6) {
+            if (existing) {
                 EXPECT_EQ(entries(folder), (std::vector<std::string>{"notes", "page-1", "page-2", "page-3"})) << n;
-                EXPECT_EQ(test::read_file(folder + "/page-1"), "page-1") << n;
+                for (const char* name : {"page-1", "page-2", "page-3", "notes"})
+                    EXPECT_EQ(test::read_file(folder + "/" + name), name) << n;
             }
         }
     }
