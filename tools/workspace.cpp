@@ -151,11 +151,13 @@ int make_workspace(const Options& o, bool rewrite) {
     const std::string links[][2] = {{here + "/pmfir", o.folder + "/PMFIR.EXE"},
                                     {here + "/pmfir-select", o.folder + "/SELECT.EXE"}};
     // Everything in the way is told before anything is changed.
+    std::error_code ec;
+    if (std::filesystem::exists(o.folder, ec) && !std::filesystem::is_directory(o.folder, ec))
+        return not_made(o.folder, "is not a folder");
     if (const std::string why = in_the_way(parameters, !rewrite); !why.empty()) return not_made(parameters, why);
     for (const auto& link : links)
         if (const std::string why = in_the_way(link[1], false); !why.empty()) return not_made(link[1], why);
 
-    std::error_code ec;
     const bool existed = std::filesystem::exists(o.folder, ec);
     std::filesystem::create_directories(o.folder, ec);
     if (ec || !std::filesystem::is_directory(o.folder, ec)) return not_made(o.folder, "cannot make the folder");
