@@ -209,6 +209,8 @@ TEST(CompanionOutput, CommandLinesBehaveAlike) {
         const ProcessResult version = shell(dir.path, p.binary + " --version");
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.out, p.name + " " + PMFIR_VERSION + "\n");
+        const std::string unknown = p.name + ": unknown option --bogus\n";
+        EXPECT_EQ(shell(dir.path, p.binary + " " + p.mistakes[0]).err.substr(0, unknown.size()), unknown);
         for (const std::string& mistake : p.mistakes) {
             SCOPED_TRACE(mistake);
             const ProcessResult r = shell(dir.path, p.binary + " " + mistake);

@@ -91,6 +91,8 @@ TEST(Workspace, ThingsInTheWayAreRefusedBeforeAnythingChanges) {
         {"a folder named like an option, without --", [](const TempDir&) {}, "-dash", 2,
          "pmfir-workspace: DIR is required\n", {}},
         {"an empty name", [](const TempDir&) {}, "''", 2, "pmfir-workspace: DIR: an empty name\n", {}},
+        {"two folders after --", [](const TempDir&) {}, "-- -a -b", 2,
+         "pmfir-workspace: one operand too many: -b\n", {}},
         {"a file named as the folder", [](const TempDir& d) { write_file(d.file("w"), "a file"); }, "w", 3,
          "pmfir-workspace: w: is not a folder\n", {}},
     };

@@ -59,7 +59,17 @@ inline int parse(CLI::App& app, const Program& program, int argc, char** argv) {
     } catch (const CLI::CallForVersion& v) {
         return std::printf("%s\n", v.what()) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "%s: %s\n%s(%s --help tells more)\n", program.name, e.what(), program.usage,
+        // CLI11 says "The following argument was not expected" for both an
+        // unknown option and an operand too many; the two are told apart.
+        std::string what = e.what();
+        const std::vector<std::string> extra = app.remaining();
+        if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr && !extra.empty()) {
+            const bool operands = extra[0] == "--" && extra.size() > 1;  // after --, nothing is an option
+            const std::string& first = extra[operands ? 1 : 0];
+            const bool option = !operands && first.size() > 1 && first[0] == '-';
+            what = (option ? "unknown option " : "one operand too many: ") + first;
+        }
+        std::fprintf(stderr, "%s: %s\n%s(%s --help tells more)\n", program.name, what.c_str(), program.usage,
                      program.name);
         return EXIT_USAGE;
     }
