@@ -9,21 +9,15 @@
 # from there uninstalled. A companion program adds its own install(TARGETS).
 include(GNUInstallDirs)
 
-# The package's shell commands, copied into the build folder beside the
-# programs they start.
-set(PMFIR_COMMANDS
-  ${CMAKE_SOURCE_DIR}/tools/pmfir-workspace=pmfir-workspace
-  ${CMAKE_SOURCE_DIR}/scripts/package-shell.sh=pmfir-shell)
-foreach(_command IN LISTS PMFIR_COMMANDS)
-  string(REPLACE "=" ";" _parts ${_command})
-  list(GET _parts 0 _source)
-  list(GET _parts 1 _name)
-  configure_file(${_source} ${CMAKE_BINARY_DIR}/${_name} COPYONLY)
-  install(PROGRAMS ${CMAKE_BINARY_DIR}/${_name} DESTINATION ${CMAKE_INSTALL_BINDIR})
-endforeach()
+# The package shell, copied into the build folder beside the programs it
+# starts.
+configure_file(${CMAKE_SOURCE_DIR}/scripts/package-shell.sh ${CMAKE_BINARY_DIR}/pmfir-shell COPYONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/pmfir-shell DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(TARGETS pmfir pmfir_select RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/doc/pmfir.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS pmfir pmfir_select pmfir_workspace RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A manual page for every installed command.
+file(GLOB PMFIR_MANUAL_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/*.1)
+install(FILES ${PMFIR_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME pmfir)
@@ -33,7 +27,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive linear-phase FIR filter desig
 set(CPACK_PACKAGE_INSTALL_DIRECTORY pmfir)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "bash")
+# pmfir-print draws its pages in fontconfig's monospaced font; the package
+# names the font it is tested with (the libraries come from shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "bash, fonts-dejavu-core")
 find_program(PMFIR_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(PMFIR_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -29,9 +29,21 @@ command -v pdfinfo >/dev/null || need+=(poppler-utils)
 # The export tests read the exports with NumPy under pytest (Debian's python3).
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || need+=(python3-numpy)
 /usr/bin/python3 -c 'import pytest' 2>/dev/null || need+=(python3-pytest)
+# The companions' command lines.
+[ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
+# The package test asks fontconfig which font pmfir-print draws with.
+command -v fc-match >/dev/null || need+=(fontconfig)
 if [ ${#need[@]} -gt 0 ]; then
+    # One line says what is installed; apt's own output goes to a log, shown
+    # only when it fails.
+    log=${TMPDIR:-/tmp}/pmfir-install-deps.log
+    echo "install-deps.sh: installing ${need[*]} (apt's output in $log)"
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
+    if ! { $sudo apt-get update -qq &&
+           DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"; } > "$log" 2>&1; then
+        cat "$log" >&2
+        echo "install-deps.sh: the installation failed (log: $log)" >&2
+        exit 1
+    fi
 fi

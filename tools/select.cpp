@@ -10,6 +10,7 @@
 #include "files/package_link.h"
 #include "platform/files.h"
 #include "design/numbers.h"
+#include "platform/signals.h"
 #include "session/session.h"
 
 namespace {
@@ -37,6 +38,8 @@ bool write_batch(const pmfir::FileSystem& fs, std::string_view contents) {
 
 int main() {
     using namespace pmfir;
+    // A size limit or a reader that left fails the write with a message.
+    ignore_write_signals();
     const FileSystem fs;
     std::string contents;
     if (const FileResult r = read_whole_file(host_path(fs, PARAMETER_FILE_NAME), contents); !r.ok) {

@@ -274,6 +274,163 @@ FileResult write_file_replacing(const std::string& path, std::string_view conten
     return success();
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+FileResult output_allowed(const std::string& path, const std::string& input) {
+    if (path.empty()) return {false, "an empty file name"};
+    if (!input.empty() && same_file(path, input)) return {false, "is the input file itself; not replaced"};
+    return success();
+}
+
+// The folder a name is in and the name within it ("a/b/" is "b" in "a").
+void split_folder(std::string path, std::string& folder, std::string& base) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void sync_folder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// The files the set moves into an existing folder, each checked as
+// write_file_replacing checks its target, and the stale ones it removes.
+FileResult set_allowed(const FolderSet& set, const std::vector<std::string>& stale,
+                       std::vector<mode_t>& modes) {
+    modes.clear();
+    for (const std::string& name : set.names) {
+        const std::string target = set.folder + "/" + name;
+        mode_t mode = 0;
+        if (FileResult r = replacement_mode(target, mode); !r.ok) return {false, target + ": " + r.error};
+        if (FileResult r = output_allowed(target, set.input); !r.ok) return {false, target + ": " + r.error};
+        modes.push_back(mode);
+    }
+    for (const std::string& name : stale) {
+        const std::string target = set.folder + "/" + name;
+        mode_t mode = 0;
+        if (FileResult r = replacement_mode(target, mode); !r.ok) return {false, target + ": " + r.error};
+    }
+    return success();
+}
+
+// Moves the set's files into the folder that is there. Each old file the
+// set replaces, and each stale one, is first moved aside into the temporary
+// folder (".old-NAME"); when a move fails, what was moved in is taken out
+// and what was moved aside is put back, so that the folder is as it was.
+FileResult move_into_folder(FolderSet& set, const std::vector<mode_t>& modes, const std::vector<std::string>& stale) {
+    std::vector<std::string> moved;  // in the folder from the set
+    std::vector<std::string> aside;  // old files in the temporary folder
+    const auto in_folder = [&](const std::string& name) { return set.folder + "/" + name; };
+    const auto set_aside = [&](const std::string& name) { return set.temp + "/.old-" + name; };
+    const auto undo = [&](const std::string& name) {
+        const int err = errno;
+        for (const std::string& n : moved) unlink(in_folder(n).c_str());
+        for (const std::string& n : aside) rename(set_aside(n).c_str(), in_folder(n).c_str());
+        return FileResult{false, in_folder(name) + ": " + std::strerror(err)};
+    };
+    const auto move_aside = [&](const std::string& name) {
+        struct stat st {};
+        if (lstat(in_folder(name).c_str(), &st) != 0) return true;
+        if (checked([&] { return rename(in_folder(name).c_str(), set_aside(name).c_str()); }) != 0) return false;
+        aside.push_back(name);
+        return true;
+    };
+    for (const std::string& name : stale)
+        if (!move_aside(name)) return undo(name);
+    for (std::size_t k = 0; k < set.names.size(); ++k) {
+        const std::string& name = set.names[k];
+        const std::string from = set.temp + "/" + name;
+        if (!move_aside(name) || checked([&] { return chmod(from.c_str(), modes[k]); }) != 0 ||
+            checked([&] { return rename(from.c_str(), in_folder(name).c_str()); }) != 0)
+            return undo(name);
+        moved.push_back(name);
+    }
+    for (const std::string& name : aside) unlink(set_aside(name).c_str());
+    return success();
+}
+
+}  // namespace
+
+FileResult write_output_file(const std::string& path, std::string_view contents, const std::string& input) {
+    if (FileResult r = output_allowed(path, input); !r.ok) return r;
+    return write_file_replacing(path, contents);
+}
+
+FileResult begin_folder_set(const std::string& named, const std::string& input, FolderSet& set) {
+    set = FolderSet{};
+    if (named.empty()) return {false, "an empty folder name"};
+    // Without its trailing slashes, so that a link to a folder is seen as
+    // the link it is.
+    std::string folder = named;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return {false, "is a symbolic link"};
+        if (!S_ISDIR(st.st_mode)) return {false, "is not a folder"};
+    } else if (errno != ENOENT) {
+        return failure(errno);
+    }
+    std::string parent;
+    std::string base;
+    split_folder(folder, parent, base);
+    std::string temp = parent + "/." + base + ".XXXXXX";
+    if (checked([&] { return mkdtemp(temp.data()) == nullptr ? -1 : 0; }) != 0) return failure(errno);
+    set.folder = folder;
+    set.temp = temp;
+    set.input = input;
+    return success();
+}
+
+FileResult add_to_folder_set(FolderSet& set, const std::string& name, std::string_view contents) {
+    FileResult r = write_file_replacing(set.temp + "/" + name, contents);
+    if (r.ok) set.names.push_back(name);
+    return r;
+}
+
+FileResult commit_folder_set(FolderSet& set, const std::vector<std::string>& stale) {
+    struct stat st {};
+    if (lstat(set.folder.c_str(), &st) != 0) {
+        // No folder yet: the temporary one becomes it, with the usual bits.
+        const mode_t mask = umask(0);
+        umask(mask);
+        if (checked([&] { return chmod(set.temp.c_str(), 0777 & ~mask); }) != 0 ||
+            checked([&] { return rename(set.temp.c_str(), set.folder.c_str()); }) != 0) {
+            const int err = errno;
+            abandon_folder_set(set);
+            return failure(err);
+        }
+        set.temp.clear();
+        std::string parent;
+        std::string base;
+        split_folder(set.folder, parent, base);
+        sync_folder(parent);
+        return success();
+    }
+    std::vector<mode_t> modes;
+    FileResult r = set_allowed(set, stale, modes);
+    if (r.ok) r = move_into_folder(set, modes, stale);
+    if (r.ok) sync_folder(set.folder);
+    abandon_folder_set(set);
+    return r;
+}
+
+void abandon_folder_set(FolderSet& set) {
+    if (set.temp.empty()) return;
+    for (const std::string& name : set.names) unlink((set.temp + "/" + name).c_str());
+    rmdir(set.temp.c_str());
+    set.temp.clear();
+}
+
 FileResult overwrite_first_byte(const std::string& path, char byte) {
     const int fd = checked([&] { return open(path.c_str(), O_WRONLY | O_CLOEXEC); });
     if (fd < 0) return failure(errno);

@@ -73,6 +73,43 @@ FileResult read_whole_file(const std::string& path, std::string& contents, std::
 // (also for root), is refused and left as it is.
 FileResult write_file_replacing(const std::string& path, std::string_view contents);
 
+// Whether two names lead to the same file: the same device and inode, links
+// followed; false when either cannot be looked at.
+bool same_file(const std::string& a, const std::string& b);
+
+// The output file of a companion program: write_file_replacing, after two
+// refusals more: an empty name, and the file `input` (when not empty) that the
+// program read, by identity whatever name leads to it. The companions ignore
+// SIGXFSZ (ignore_write_signals), so that a size limit fails the write with
+// EFBIG and leaves nothing behind.
+FileResult write_output_file(const std::string& path, std::string_view contents, const std::string& input = {});
+
+// Files written into a folder as one set: each goes first into a fresh
+// temporary folder beside the target folder (".NAME.XXXXXX"), and only when
+// all are written are they moved into the target folder, which is made by
+// renaming the temporary folder when it was not there. Any failure before
+// the move leaves the target folder as it was and nothing else behind. A
+// target folder that is a symbolic link or no folder, and a file of the set
+// that would replace a link, a folder, a read-only file or the input, are
+// refused before anything is moved; a replaced file keeps its read and write
+// bits and no file gets an execute bit. `stale` names files of the folder
+// that the set replaces by being without them: they are removed with the
+// move (the caller decides which files are its own). A move that fails
+// half-way is undone: the files replaced and removed so far are put back
+// from the temporary folder, where they wait until all are moved.
+struct FolderSet {
+    std::string folder;  // the target folder, as named
+    std::string temp;    // the temporary folder; empty when none was made
+    std::string input;   // the file the program read, never replaced
+    std::vector<std::string> names;  // the files written so far
+};
+
+FileResult begin_folder_set(const std::string& folder, const std::string& input, FolderSet& set);
+FileResult add_to_folder_set(FolderSet& set, const std::string& name, std::string_view contents);
+FileResult commit_folder_set(FolderSet& set, const std::vector<std::string>& stale);
+// Removes the temporary folder with what is in it (after a failure).
+void abandon_folder_set(FolderSet& set);
+
 // Overwrites the first byte of an existing file in place.
 FileResult overwrite_first_byte(const std::string& path, char byte);
 

@@ -146,6 +146,10 @@ void install_signal_handlers() {
     install(SIGCONT, on_continue, false);
     install(SIGTSTP, on_suspend, true);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) install(sig, on_fatal, false);
+    ignore_write_signals();
+}
+
+void ignore_write_signals() {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 }

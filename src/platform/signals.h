@@ -15,6 +15,11 @@ namespace pmfir {
 // that went away or a file size limit makes the write fail instead.
 void install_signal_handlers();
 
+// Ignores SIGPIPE and SIGXFSZ, so that a reader that went away or a file
+// size limit makes a write fail (EPIPE, EFBIG) instead of ending the process;
+// part of install_signal_handlers, and all a companion program needs.
+void ignore_write_signals();
+
 // The read end of the self-pipe every handler writes to (-1 when there is
 // none); poll it beside the input and drain it when it is readable.
 int signal_wake_fd();

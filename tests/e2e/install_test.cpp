@@ -65,6 +65,47 @@ TEST(Install, InstalledCommandsMakeAWorkspaceAndRunADesignThere) {
               std::string::npos);
 }
 
+// Every installed command has its manual page, which man renders without a
+// warning (groff's own warnings all switched on) under its own name.
+TEST(Install, EveryCommandHasAManualPage) {
+    if (!have("man") || !have("groff")) GTEST_SKIP() << "man or groff is not installed: no page was rendered";
+    const TempDir prefix;
+    const ProcessResult install = run_binary(PMFIR_CMAKE_COMMAND, prefix.path, "",
+                                             {"--install", PMFIR_BUILD_DIR, "--prefix", prefix.path});
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    int commands = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(prefix.file("bin"))) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        ++commands;
+        const std::string page = "share/man/man1/" + name + ".1";
+        ASSERT_TRUE(file_exists(prefix.file(page)));
+        const ProcessResult warnings =
+            shell(prefix.path, "MANWIDTH=80 man -l " + page + " 2>&1 >/dev/null; groff -man -ww -z " + page + " 2>&1");
+        EXPECT_EQ(warnings.out, "");
+        const ProcessResult shown = shell(prefix.path, "MANWIDTH=80 man -l " + page + " 2>/dev/null");
+        EXPECT_NE(shown.out.find("NAME\n       " + name + " "), std::string::npos) << shown.out.substr(0, 300);
+    }
+    EXPECT_EQ(commands, 6);
+}
+
+// The Debian package depends on the package of the font that fontconfig
+// gives pmfir-print for its monospaced text.
+TEST(Install, DebianPackageDependsOnTheFontOfThePrintout) {
+    if (!have("dpkg-deb") || !have("fc-match") || !have("cpack"))
+        GTEST_SKIP() << "dpkg-deb, fc-match or cpack is missing: no package was made";
+    const TempDir out;
+    const ProcessResult font = shell("/", "dpkg -S \"$(fc-match -f '%{file}' monospace:spacing=mono)\"");
+    ASSERT_EQ(font.status, 0) << font.err;
+    const std::string font_package = font.out.substr(0, font.out.find(':'));
+    const ProcessResult made = shell(out.path, "cpack -G DEB --config " + std::string(PMFIR_BUILD_DIR) +
+                                                   "/CPackConfig.cmake -B " + out.path + " >cpack.log 2>&1");
+    ASSERT_EQ(made.status, 0) << read_file(out.file("cpack.log"));
+    const ProcessResult depends = shell(out.path, "dpkg-deb -f pmfir_*.deb Depends");
+    EXPECT_NE((", " + depends.out).find(", " + font_package + ","), std::string::npos)
+        << font_package << " not in " << depends.out;
+}
+
 TEST(Install, WorkspaceOptionsAndMistakes) {
     const TempDir dir;
     const std::string command = std::string(PMFIR_BUILD_DIR) + "/pmfir-workspace";
@@ -86,8 +127,9 @@ TEST(Install, WorkspaceOptionsAndMistakes) {
     for (const auto& args : wrong) {
         const ProcessResult r = run_binary(command, dir.path, "", args);
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+        // One line says what is wrong; the usage follows it.
         EXPECT_EQ(r.err.rfind("pmfir-workspace: ", 0), 0u) << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+        EXPECT_EQ(r.err.find("\nusage: pmfir-workspace "), r.err.find('\n')) << r.err;
     }
     EXPECT_EQ(read_file(dir.file("ws/VORL.PAR")), parameters);
 }

@@ -141,6 +141,165 @@ TEST(PrintRoad, ReportsListingAndPicturesFromARunAsPdfAndPng) {
     }
 }
 
+// The number of attribute `name` in an element of poppler's XML.
+double attribute(const std::string& element, const std::string& name) {
+    const std::size_t at = element.find(" " + name + "=\"");
+    return at == std::string::npos ? -1 : std::stod(element.substr(at + name.size() + 3));
+}
+
+// The first element `tag` of a page as pdftohtml -xml gives it (in pixels
+// of 1/108 inch: 1.5 times the PDF's points).
+std::string xml_element(const std::string& xml, const std::string& tag) {
+    const std::size_t at = xml.find("<" + tag + " ");
+    return at == std::string::npos ? "" : xml.substr(at, xml.find('>', at) - at);
+}
+
+// Letter and A4: every page of the paper's size, a footer with the
+// printer file's name, the page's number and the day (SOURCE_DATE_EPOCH's,
+// which the PDF's creation date also has), and each hard copy at its true
+// size (120 by 72 dots per inch) in the middle of its page.
+TEST(PrintRoad, PagesOnLetterAndA4WithFootersAndHardCopiesInTheMiddle) {
+    ASSERT_TRUE(have_poppler()) << "poppler-utils is missing: scripts/install-deps.sh installs it";
+    const TempDir ws;
+    printing_session(ws);
+    struct Paper {
+        const char* option;
+        const char* size;  // as pdfinfo names it
+        double width_inches, height_inches;
+    };
+    const Paper papers[] = {{"", "612 x 792 pts (letter)", 8.5, 11},
+                            {"letter", "612 x 792 pts (letter)", 8.5, 11},
+                            {"A4", "595.276 x 841.89 pts (A4)", 210 / 25.4, 297 / 25.4}};
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.option);
+        std::string command = "SOURCE_DATE_EPOCH=1798804800 exec " + std::string(PMFIR_PRINT_BINARY) + " PRN -o out.pdf";
+        if (*paper.option != '\0') command += std::string(" --paper ") + paper.option;
+        const ProcessResult r = run_binary("/bin/sh", ws.path, "", {"-c", command});
+        ASSERT_EQ(r.status, EXIT_PRINTED) << r.err;
+
+        const ProcessResult info = run_binary(POPPLER + "pdfinfo", ws.path, "", {"-isodates", "-f", "1", "-l", "5", "out.pdf"});
+        const std::vector<std::string> lines = squeezed_lines(info.out);
+        for (int page = 1; page <= 5; ++page) {
+            const std::string size = "Page " + std::to_string(page) + " size: " + paper.size;
+            EXPECT_NE(std::find(lines.begin(), lines.end(), size), lines.end()) << info.out;
+        }
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "CreationDate: 2027-01-01T12:00:00Z"), lines.end()) << info.out;
+
+        for (int page = 1; page <= 5; ++page) {
+            const std::string k = std::to_string(page);
+            const ProcessResult text = run_binary(POPPLER + "pdftotext", ws.path, "", {"-f", k, "-l", k, "out.pdf", "-"});
+            const std::vector<std::string> shown = squeezed_lines(text.out);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.back(), "PRN \xe2\x80\x94 page " + k + " of 5 \xe2\x80\x94 2027-01-01") << text.out;
+        }
+
+        // Pages 3 to 5 hold a hard copy each: its 640 by 200 dots at 120
+        // by 72 dots per inch (5 1/3 by 2 7/9 inches) in the middle of the
+        // page.
+        constexpr double PIXELS_PER_INCH = 108;
+        for (int page = 3; page <= 5; ++page) {
+            const std::string k = std::to_string(page);
+            const std::string xml =
+                run_binary(POPPLER + "pdftohtml", ws.path, "", {"-xml", "-stdout", "-f", k, "-l", k, "out.pdf"}).out;
+            const std::string sheet = xml_element(xml, "page"), image = xml_element(xml, "image");
+            ASSERT_FALSE(image.empty()) << xml;
+            EXPECT_NEAR(attribute(sheet, "width"), paper.width_inches * PIXELS_PER_INCH, 1);
+            EXPECT_NEAR(attribute(sheet, "height"), paper.height_inches * PIXELS_PER_INCH, 1);
+            EXPECT_NEAR(attribute(image, "width"), 640.0 / 120 * PIXELS_PER_INCH, 1) << image;
+            EXPECT_NEAR(attribute(image, "height"), 200.0 / 72 * PIXELS_PER_INCH, 1) << image;
+            EXPECT_NEAR(attribute(image, "left") + attribute(image, "width") / 2, attribute(sheet, "width") / 2, 1);
+            EXPECT_NEAR(attribute(image, "top") + attribute(image, "height") / 2, attribute(sheet, "height") / 2, 1);
+        }
+    }
+    // The pictures keep their printer's resolution: 640 by 200 dots at 120
+    // by 72 dots per inch.
+    const ProcessResult images = run_binary(POPPLER + "pdfimages", ws.path, "", {"-list", "out.pdf"});
+    const std::vector<std::string> rows = squeezed_lines(images.out);
+    ASSERT_EQ(rows.size(), 5u) << images.out;
+    for (std::size_t i = 2; i < rows.size(); ++i)
+        EXPECT_NE(rows[i].find(" stencil 640 200 - 1 1 image no "), std::string::npos) << rows[i];
+    for (std::size_t i = 2; i < rows.size(); ++i) EXPECT_NE(rows[i].find(" 0 120 72 "), std::string::npos) << rows[i];
+
+    // PNG pages of A4 are the paper's size at 360 pixels per inch.
+    ASSERT_EQ(print_tool(ws.path, {"PRN", "--png", "pages", "--paper", "a4"}).status, EXIT_PRINTED);
+    const std::string png = read_file(ws.file("pages/page-003.png"));
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x0b\xa0\0\0\x10\x71", 8));  // 2976 x 4209
+}
+
+struct Word {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+// The words of page 1 with their boxes, as pdftotext -bbox gives them.
+std::vector<Word> page_words(const std::string& folder, const std::string& pdf) {
+    const std::string xml =
+        run_binary(POPPLER + "pdftotext", folder, "", {"-bbox", "-f", "1", "-l", "1", pdf, "-"}).out;
+    std::vector<Word> words;
+    for (std::size_t at = xml.find("<word "); at != std::string::npos; at = xml.find("<word ", at + 1)) {
+        const std::string element = xml.substr(at, xml.find('>', at) - at);
+        const std::size_t text = xml.find('>', at) + 1;
+        words.push_back({attribute(element, "xMin"), attribute(element, "yMin"), attribute(element, "xMax"),
+                         attribute(element, "yMax"), xml.substr(text, xml.find('<', text) - text)});
+    }
+    return words;
+}
+
+// The footer goes where the sheet has nothing printed: the bottom edge, the
+// top edge when the print reaches the bottom, up the right-hand margin when
+// it fills the sheet from its first line to its last. It never covers a
+// printed character and stays on the paper.
+TEST(PrintRoad, TheFooterStandsWhereNothingIsPrinted) {
+    ASSERT_TRUE(have_poppler()) << "poppler-utils is missing: scripts/install-deps.sh installs it";
+    const std::string line = std::string(80, 'X') + "\r\n";
+    std::string full, head, tail = "\r\n\r\n\r\n\r\n";
+    for (int k = 0; k < 66; ++k) full += line;
+    for (int k = 0; k < 60; ++k) head += line;
+    for (int k = 0; k < 62; ++k) tail += line;
+    struct Case {
+        const char* what;
+        std::string prn;
+        const char* paper;
+        const char* edge;
+    };
+    const Case cases[] = {{"66 lines", full, "letter", "right"}, {"lines 1 to 60", head, "letter", "bottom"},
+                          {"lines 5 to 66", tail, "letter", "top"},  {"66 lines on A4", full, "a4", "bottom"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir ws;
+        write_file(ws.file("PRN"), c.prn);
+        ASSERT_EQ(print_tool(ws.path, {"--paper", c.paper}).status, EXIT_PRINTED);
+        const std::vector<Word> words = page_words(ws.path, "PRN.pdf");
+        std::vector<Word> printed, footer;
+        for (const Word& w : words) (w.text.starts_with("XXXX") ? printed : footer).push_back(w);
+        EXPECT_EQ(printed.size(), c.prn.size() / line.size());
+        ASSERT_EQ(footer.size(), 8u);  // PRN - page 1 of 1 - date
+        EXPECT_EQ(footer[0].text, "PRN");
+        EXPECT_EQ(footer[2].text, "page");
+        const double width = std::string(c.paper) == "a4" ? 595.276 : 612, height = std::string(c.paper) == "a4" ? 841.89 : 792;
+        for (const Word& f : footer) {
+            EXPECT_GE(f.x0, 0);
+            EXPECT_GE(f.y0, 0);
+            EXPECT_LE(f.x1, width);
+            EXPECT_LE(f.y1, height);
+            for (const Word& p : printed)
+                EXPECT_TRUE(f.x1 <= p.x0 || p.x1 <= f.x0 || f.y1 <= p.y0 || p.y1 <= f.y0) << f.text << " on " << p.y0;
+        }
+        const std::string edge = footer[0].y0 > height - 20 ? "bottom" : footer[0].y1 < 20 ? "top"
+                                 : footer[0].x0 > width - 20 ? "right" : "elsewhere";
+        EXPECT_EQ(edge, c.edge);
+    }
+}
+
+TEST(PrintRoad, PaperMustBeLetterOrA4) {
+    const TempDir ws;
+    write_file(ws.file("PRN"), "\r\n\fHELLO\r\n");
+    const ProcessResult r = print_tool(ws.path, {"--paper", "legal"});
+    EXPECT_EQ(r.status, EXIT_USAGE);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "pmfir-print: --paper: legal not in {letter,a4}");
+    EXPECT_FALSE(file_exists(ws.file("PRN.pdf")));
+}
+
 // A broken printer file, how it is made in the folder, and what pmfir-print
 // must say about it.
 struct Broken {

@@ -272,6 +272,101 @@ TEST(Files, EveryFailedOperationOfAReplacementKeepsTheOldFile) {
     }
 }
 
+// A set of two files into a folder, with the earlier set's third file
+// stale; true when all went well.
+bool write_two_pages(const std::string& folder, const std::string& input, FileResult& r) {
+    FolderSet set;
+    r = begin_folder_set(folder, input, set);
+    for (const char* name : {"page-1", "page-2"})
+        if (r.ok) r = add_to_folder_set(set, name, std::string("NEW ") + name);
+    if (!r.ok) {
+        abandon_folder_set(set);
+        return false;
+    }
+    r = commit_folder_set(set, {"page-3"});
+    return r.ok;
+}
+
+// The fault seam on a folder set: any failure, also half-way through the
+// move into a folder that is there, leaves the folder as it was (or not
+// there at all), and nothing beside it.
+TEST(Files, EveryFailedOperationOfAFolderSetLeavesTheFolderAsItWas) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "an earlier set in the folder" : "no folder yet");
+        TempDir dir;
+        const std::string folder = dir.file("pages");
+        const auto old_set = [&] {
+            std::filesystem::remove_all(folder);
+            if (!existing) return;
+            std::filesystem::create_directory(folder);
+            for (const char* name : {"page-1", "page-2", "page-3", "notes"}) test::write_file(folder + "/" + name, name);
+        };
+        old_set();
+        set_file_fault(0);
+        FileResult r;
+        ASSERT_TRUE(write_two_pages(folder, "", r)) << r.error;
+        const int operations = set_file_fault(0);
+        // mkdtemp, 6 for each file; then 2 to move the folder, or for the
+        // one there 1 to put the stale file aside and 3 for each file (the
+        // old one aside, the mode, the move).
+        EXPECT_EQ(operations, 1 + 2 * 6 + (existing ? 1 + 2 * 3 : 2));
+        EXPECT_EQ(entries(folder), existing ? (std::vector<std::string>{"notes", "page-1", "page-2"})
+                                            : (std::vector<std::string>{"page-1", "page-2"}));
+        EXPECT_EQ(test::read_file(folder + "/page-2"), "NEW page-2");
+        for (int n = 1; n <= operations; ++n) {
+            old_set();
+            set_file_fault(n);
+            EXPECT_FALSE(write_two_pages(folder, "", r)) << n;
+            set_file_fault(0);
+            EXPECT_EQ(entries(dir.path), existing ? std::vector<std::string>{"pages"} : std::vector<std::string>{})
+                << n;
+            if (existing) {
+                EXPECT_EQ(entries(folder), (std::vector<std::string>{"notes", "page-1", "page-2", "page-3"})) << n;
+                for (const char* name : {"page-1", "page-2", "page-3", "notes"})
+                    EXPECT_EQ(test::read_file(folder + "/" + name), name) << n;
+            }
+        }
+    }
+}
+
+TEST(Files, FolderSetRefusals) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("real"));
+    std::filesystem::create_directory_symlink("real", dir.file("link"));
+    test::write_file(dir.file("file"), "a file");
+    std::filesystem::create_directory(dir.file("pages"));
+    test::write_file(dir.file("pages/page-2"), "the input");
+    FileResult r;
+    for (const char* name : {"link", "link/", "link//"}) {
+        EXPECT_FALSE(write_two_pages(dir.file(name), "", r)) << name;
+        EXPECT_EQ(r.error, "is a symbolic link") << name;
+    }
+    EXPECT_FALSE(write_two_pages(dir.file("file"), "", r));
+    EXPECT_EQ(r.error, "is not a folder");
+    EXPECT_FALSE(write_two_pages("", "", r));
+    EXPECT_EQ(r.error, "an empty folder name");
+    // The input, under another name, is not replaced by the set.
+    ASSERT_EQ(link(dir.file("pages/page-2").c_str(), dir.file("input").c_str()), 0);
+    EXPECT_FALSE(write_two_pages(dir.file("pages"), dir.file("input"), r));
+    EXPECT_EQ(r.error, dir.file("pages") + "/page-2: is the input file itself; not replaced");
+    EXPECT_EQ(test::read_file(dir.file("input")), "the input");
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"file", "input", "link", "pages", "real"}));
+    EXPECT_TRUE(entries(dir.file("real")).empty());
+}
+
+TEST(Files, OutputFileRefusesAnEmptyNameAndItsInput) {
+    TempDir dir;
+    test::write_file(dir.file("IN"), "input");
+    ASSERT_EQ(symlink("IN", dir.file("alias").c_str()), 0);
+    EXPECT_EQ(write_output_file("", "x").error, "an empty file name");
+    EXPECT_EQ(write_output_file(dir.file("./IN"), "x", dir.file("IN")).error, "is the input file itself; not replaced");
+    ASSERT_EQ(link(dir.file("IN").c_str(), dir.file("hard").c_str()), 0);
+    EXPECT_EQ(write_output_file(dir.file("hard"), "x", dir.file("alias")).error,
+              "is the input file itself; not replaced");
+    EXPECT_EQ(test::read_file(dir.file("IN")), "input");
+    EXPECT_TRUE(write_output_file(dir.file("OUT"), "x", dir.file("IN")).ok);
+}
+
 TEST(Files, AFailedAppendIsCutBackToTheLengthBeforeIt) {
     TempDir dir;
     const std::string spool = dir.file("PRN");

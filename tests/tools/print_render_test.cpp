@@ -25,7 +25,12 @@ constexpr int PAGE_ROWS = 11 * PIXELS_PER_INCH;         // 3960
 constexpr int LINE_ROWS = PAGE_ROWS / LINES_A_PAGE;     // 60
 constexpr int PAGE_COLUMNS = 17 * PIXELS_PER_INCH / 2;  // 3060
 
-// The rows of a page picture that hold a dark pixel (grey below one half).
+// The character at column 0 stands in the left-hand quarter of the paper;
+// the page's footer, centred along an edge, stays out of it.
+constexpr int CHARACTER_COLUMNS = PAGE_COLUMNS / 4;
+
+// The rows of a page picture that hold a dark pixel (grey below one half) in
+// the columns of the character.
 struct Page {
     int width = 0, height = 0;
     std::vector<int> dark_rows;
@@ -49,7 +54,7 @@ cairo_status_t read_png_bytes(void* closure, unsigned char* data, unsigned int l
 
 Page png_page(const std::string& printer_file) {
     std::string png;
-    const RenderResult rendered = render_png(decode_printer_file(printer_file), 0, png);
+    const RenderResult rendered = render_png(decode_printer_file(printer_file), 0, PageSetup{}, png);
     EXPECT_TRUE(rendered.ok) << rendered.error;
     PngReader reader{&png};
     cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_png_bytes, &reader);
@@ -69,7 +74,7 @@ Page png_page(const std::string& printer_file) {
         for (int y = 0; y < page.height; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
             bool dark = false;
-            for (int x = 0; x < page.width && !dark; ++x) dark = ((row[x] >> 8) & 0xFF) < 128;  // green
+            for (int x = 0; x < CHARACTER_COLUMNS && !dark; ++x) dark = ((row[x] >> 8) & 0xFF) < 128;  // green
             if (dark) page.dark_rows.push_back(y);
         }
         cairo_surface_destroy(rgb);
@@ -82,7 +87,7 @@ Page png_page(const std::string& printer_file) {
 // 255", then a byte a pixel).
 Page pdf_page(const std::string& printer_file) {
     std::string pdf;
-    const RenderResult rendered = render_pdf(decode_printer_file(printer_file), pdf);
+    const RenderResult rendered = render_pdf(decode_printer_file(printer_file), PageSetup{}, pdf);
     EXPECT_TRUE(rendered.ok) << rendered.error;
     const test::TempDir dir;
     test::write_file(dir.file("page.pdf"), pdf);
@@ -100,7 +105,7 @@ Page pdf_page(const std::string& printer_file) {
     for (int y = 0; y < page.height; ++y) {
         const char* row = pgm.data() + start + static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width);
         bool dark = false;
-        for (int x = 0; x < page.width && !dark; ++x) dark = static_cast<unsigned char>(row[x]) < 128;
+        for (int x = 0; x < CHARACTER_COLUMNS && !dark; ++x) dark = static_cast<unsigned char>(row[x]) < 128;
         if (dark) page.dark_rows.push_back(y);
     }
     return page;

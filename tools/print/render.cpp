@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <vector>
 
 namespace pmfir::print {
@@ -18,6 +19,18 @@ constexpr double POINTS_PER_INCH = 72.0;
 constexpr double PAGE_WIDTH_POINTS = PAGE_WIDTH * POINTS_PER_INCH / ACROSS_PER_INCH;
 constexpr double PAGE_HEIGHT_POINTS = PAGE_HEIGHT * POINTS_PER_INCH / DOWN_PER_INCH;
 constexpr double PNG_PIXELS_PER_POINT = PNG_PIXELS_PER_INCH / POINTS_PER_INCH;
+constexpr double POINTS_PER_MM = POINTS_PER_INCH / 25.4;
+
+// The footer: a small grey line along an edge of the paper where nothing
+// is printed: the bottom edge, else the top edge, else (a sheet printed
+// from its first line to its last) up the right-hand margin. EDGE_STRIP is
+// how much of the paper beside an edge it takes; its baseline stands
+// FOOTER_BASELINE_FROM_EDGE from the edge (the letters below it).
+constexpr double FOOTER_POINTS = 7.0;
+constexpr double EDGE_STRIP = 13.0;
+constexpr double FOOTER_BASELINE_FROM_EDGE = 7.0;
+constexpr double FOOTER_ASCENT = 5.5;
+constexpr double FOOTER_GREY = 0.4;
 
 // The baseline of a character lies three quarters of a 1/6-inch line below
 // the top of its cell, whatever the line spacing.
@@ -183,9 +196,73 @@ void draw_piece(cairo_t* cr, const PrintedFile& file, const Piece& piece) {
     cairo_surface_destroy(mask);
 }
 
-void draw_page(cairo_t* cr, cairo_font_face_t* face, const PrintedFile& file, const Page& page) {
-    for (const Piece& piece : pieces_of(file, page)) draw_piece(cr, file, piece);
-    draw_text(cr, face, page.text);
+// Where the printer's sheet goes on the paper: in the middle of it; a page
+// with nothing but hard copies has their box in the middle instead, so that
+// a picture printed at the top of its sheet stands in the middle of the page.
+// Also where the page's print begins and ends down the paper.
+struct Placement {
+    double dx = 0, dy = 0;      // the sheet's top left corner on the paper
+    double top = 0, bottom = 0;  // the print's extent down the paper
+    bool blank = true;
+};
+
+Placement place_on_paper(const PrintedFile& file, const Page& page, Paper paper) {
+    const double width = paper_width_points(paper), height = paper_height_points(paper);
+    Placement at;
+    at.dx = (width - PAGE_WIDTH_POINTS) / 2;
+    at.dy = (height - PAGE_HEIGHT_POINTS) / 2;
+    std::int32_t left = PAGE_WIDTH, top = PAGE_HEIGHT, right = 0, bottom = 0;
+    for (const Piece& p : pieces_of(file, page)) {
+        left = std::min(left, p.left);
+        top = std::min(top, p.top);
+        right = std::max(right, p.right);
+        bottom = std::max(bottom, p.bottom);
+    }
+    if (page.text.empty() && right > 0) {
+        at.dx = width / 2 - (across_points(left) + across_points(right)) / 2;
+        at.dy = height / 2 - (down_points(top) + down_points(bottom)) / 2;
+    }
+    for (const Strike& t : page.text) {
+        top = std::min(top, t.y);
+        bottom = std::max(bottom, t.y + DEFAULT_LINE_SPACING);
+    }
+    at.blank = bottom <= top;
+    at.top = at.dy + down_points(top);
+    at.bottom = at.dy + down_points(bottom);
+    return at;
+}
+
+void draw_footer(cairo_t* cr, cairo_font_face_t* face, const std::string& text, Paper paper, const Placement& at) {
+    const double width = paper_width_points(paper), height = paper_height_points(paper);
+    cairo_save(cr);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, FOOTER_POINTS);
+    cairo_text_extents_t extents{};
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_set_source_rgb(cr, FOOTER_GREY, FOOTER_GREY, FOOTER_GREY);
+    if (at.blank || at.bottom <= height - EDGE_STRIP) {
+        cairo_move_to(cr, (width - extents.x_advance) / 2, height - FOOTER_BASELINE_FROM_EDGE);
+    } else if (at.top >= EDGE_STRIP) {
+        cairo_move_to(cr, (width - extents.x_advance) / 2, EDGE_STRIP - (FOOTER_BASELINE_FROM_EDGE - FOOTER_ASCENT));
+    } else {
+        // Read from the bottom up, its letters towards the sheet's print.
+        cairo_translate(cr, width - FOOTER_BASELINE_FROM_EDGE, (height + extents.x_advance) / 2);
+        cairo_rotate(cr, -M_PI / 2);
+        cairo_move_to(cr, 0, 0);
+    }
+    cairo_show_text(cr, text.c_str());
+    cairo_restore(cr);
+}
+
+void draw_page(cairo_t* cr, cairo_font_face_t* face, const PrintedFile& file, std::size_t page,
+               const PageSetup& setup) {
+    const Placement at = place_on_paper(file, file.pages[page], setup.paper);
+    cairo_save(cr);
+    cairo_translate(cr, at.dx, at.dy);
+    for (const Piece& piece : pieces_of(file, file.pages[page])) draw_piece(cr, file, piece);
+    draw_text(cr, face, file.pages[page].text);
+    cairo_restore(cr);
+    draw_footer(cr, face, footer_text(setup, page, file.pages.size()), setup.paper, at);
 }
 
 cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
@@ -200,18 +277,37 @@ RenderResult cairo_result(cairo_status_t status) {
 
 }  // namespace
 
-RenderResult render_pdf(const PrintedFile& file, std::string& pdf) {
+double paper_width_points(Paper paper) { return paper == Paper::A4 ? 210 * POINTS_PER_MM : PAGE_WIDTH_POINTS; }
+
+double paper_height_points(Paper paper) { return paper == Paper::A4 ? 297 * POINTS_PER_MM : PAGE_HEIGHT_POINTS; }
+
+std::string footer_text(const PageSetup& setup, std::size_t page, std::size_t pages) {
+    // The name as printable ASCII: cairo takes only valid UTF-8, and a file
+    // name is any bytes.
+    std::string text;
+    for (const char c : setup.file_name) text.push_back(c >= ' ' && c <= '~' ? c : '?');
+    const std::string dash = " \xe2\x80\x94 ";  // an em dash
+    text += dash + "page " + std::to_string(page + 1) + " of " + std::to_string(pages);
+    if (!setup.date.empty()) text += dash + setup.date;
+    return text;
+}
+
+RenderResult render_pdf(const PrintedFile& file, const PageSetup& setup, std::string& pdf) {
     pdf.clear();
     std::string error;
     cairo_font_face_t* face = monospace_face(error);
     if (face == nullptr) return {false, error};
     cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(append_to_string, &pdf, PAGE_WIDTH_POINTS, PAGE_HEIGHT_POINTS);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Printer output");
+        cairo_pdf_surface_create_for_stream(append_to_string, &pdf, paper_width_points(setup.paper),
+                                            paper_height_points(setup.paper));
+    const std::string title = "Printer output " + setup.file_name;
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "pmfir-print");
+    if (!setup.timestamp.empty())
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, setup.timestamp.c_str());
     cairo_t* cr = cairo_create(surface);
-    for (const Page& page : file.pages) {
-        draw_page(cr, face, file, page);
+    for (std::size_t page = 0; page < file.pages.size(); ++page) {
+        draw_page(cr, face, file, page, setup);
         cairo_show_page(cr);
     }
     cairo_status_t status = cairo_status(cr);
@@ -224,20 +320,20 @@ RenderResult render_pdf(const PrintedFile& file, std::string& pdf) {
     return cairo_result(status);
 }
 
-RenderResult render_png(const PrintedFile& file, std::size_t page, std::string& png) {
+RenderResult render_png(const PrintedFile& file, std::size_t page, const PageSetup& setup, std::string& png) {
     png.clear();
     if (page >= file.pages.size()) return {false, "no such page"};
     std::string error;
     cairo_font_face_t* face = monospace_face(error);
     if (face == nullptr) return {false, error};
-    const int width = PAGE_WIDTH * PNG_PIXELS_PER_INCH / ACROSS_PER_INCH;
-    const int height = PAGE_HEIGHT * PNG_PIXELS_PER_INCH / DOWN_PER_INCH;
+    const int width = static_cast<int>(std::lround(paper_width_points(setup.paper) * PNG_PIXELS_PER_POINT));
+    const int height = static_cast<int>(std::lround(paper_height_points(setup.paper) * PNG_PIXELS_PER_POINT));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_scale(cr, PNG_PIXELS_PER_POINT, PNG_PIXELS_PER_POINT);
-    draw_page(cr, face, file, file.pages[page]);
+    draw_page(cr, face, file, page, setup);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface, append_to_string, &png);
