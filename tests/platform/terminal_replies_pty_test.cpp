@@ -18,7 +18,7 @@
 #include "platform/io.h"
 #include "platform/pty_child.h"
 #include "platform/screen.h"
-#include "platform/sixel.h"
+#include "platform/terminal_replies.h"
 #include "platform/terminal.h"
 
 namespace pmfir {
