@@ -88,6 +88,11 @@ std::string move_to(int row, int col) {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
 
+// Reverse video of the screen's light grey on black: black on light grey in
+// every terminal, whatever its own default colours (reverse video of
+// xterm's default black on white would look like the screen's own text).
+constexpr const char* NOTICE_SGR = "\x1b[0;7;37;40m";
+
 // The notice on the text frame's last row (where the frame stands in the
 // window), in reverse video, unless the cursor stands there; the row is
 // marked stale, so that the next update draws the screen's own row again
@@ -100,7 +105,7 @@ void show_notice(ConsoleIO& io, TerminalState& t, const ScreenModel& screen) {
     text.resize(SCREEN_COLS - 1, ' ');
     const int cursor_row = t.frame_top + screen.text.row;
     const int cursor_col = t.frame_left + screen.text.col;
-    write_all(io, move_to(t.frame_top + last, t.frame_left) + "\x1b[0;7m" + text + "\x1b[0m" +
+    write_all(io, move_to(t.frame_top + last, t.frame_left) + NOTICE_SGR + text + "\x1b[0m" +
                       move_to(cursor_row, cursor_col));
     for (int c = 0; c < SCREEN_COLS; ++c) t.frame[static_cast<std::size_t>(last * SCREEN_COLS + c)] = CellLook{U'\0', 0};
     t.sgr = -1;

@@ -103,7 +103,7 @@ TEST(CommandLine, OutsideAWorkspaceTheLastRowSaysHowToMakeOneUntilTheAnswer) {
         PtyProgram program(dir.path);
         ASSERT_GT(program.pid, 0);
         ASSERT_TRUE(program.wait_for("(A,B,C,D,E) ?")) << c.hint << program.output;
-        ASSERT_TRUE(program.wait_for("\x1b[25;1H\x1b[0;7m" + c.hint)) << program.output;
+        ASSERT_TRUE(program.wait_for("\x1b[25;1H\x1b[0;7;37;40m" + c.hint)) << program.output;
         const std::size_t before = program.output.size();
         write_pty(program.master, "c\r");  // drive C: no such folder, the question comes again
         ASSERT_TRUE(program.wait_for("(A,B,C,D,E)\x1b[", before)) << program.output.substr(before);
@@ -135,7 +135,6 @@ TEST(CommandLine, TheSpecificationPromptsHintAtTheirUnitsOnTheLastRow) {
     const std::string edges = "Band edges in kHz: 0 to 4, the Nyquist frequency (half the sampling rate)";
     const std::string ripple = "Ripple: a linear fraction between 0 and 0.5, e.g. 0.01 (40 dB) or 0.001 (60 dB)";
     const std::string percent = "Ripple in percent here, between 0 and 50: e.g. 1 for 1 % (a fraction of 0.01)";
-    const std::string hint_row = "\x1b[25;1H\x1b[0;7m";
     struct Step {
         const char* prompt;  // what the screen shows before the answer
         std::string hint;    // "" none
@@ -182,7 +181,7 @@ TEST(CommandLine, TheSpecificationPromptsHintAtTheirUnitsOnTheLastRow) {
             for (char32_t c : grid.text(24)) text += static_cast<char>(c);
             return text.substr(0, text.find_last_not_of(' ') + 1);
         };
-        const auto reverse = [](const TerminalGrid& grid) { return grid.at(24, 0).sgr == "0;7"; };
+        const auto reverse = [](const TerminalGrid& grid) { return grid.at(24, 0).sgr == "0;7;37;40"; };
         for (const Step& step : road) {
             SCOPED_TRACE(step.prompt);
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -200,7 +199,7 @@ TEST(CommandLine, TheSpecificationPromptsHintAtTheirUnitsOnTheLastRow) {
             const auto own_row_drawn = [&program, from]() {
                 for (std::size_t at = program.output.find("\x1b[25;1H", from); at != std::string::npos;
                      at = program.output.find("\x1b[25;1H", at + 1))
-                    if (program.output.compare(at + 8, 6, "\x1b[0;7m") != 0) return true;
+                    if (program.output.compare(at + 8, 5, "\x1b[0;7") != 0) return true;
                 return false;
             };
             for (int k = 0; k < 400 && !own_row_drawn(); ++k) read_pty(program.master, program.output, 50);
