@@ -1,11 +1,13 @@
-// The built program on a pseudo-terminal that answers the cell size and
-// device attributes queries like a sixel terminal, at several window and
-// cell sizes: every plot goes out as a sixel image that fits the window's
-// pixels and the largest image the terminal takes, its last band starting no
-// lower than the top of the window's last row and the cursor left beside it
-// (so nothing scrolls), at a whole factor of at least one pixel a canvas
-// column; where the window has too few pixels for that, the plots are
-// braille with their lettering as text.
+// The built program on a pseudo-terminal that answers the queries at start
+// (cell size, largest image, device attributes) exactly as xterm, mlterm,
+// foot, WezTerm and tmux do, at several window and cell sizes: every plot
+// goes out as a sixel image that fits the window's pixels and the largest
+// image the terminal takes, its last band starting no lower than the top of
+// the window's last row and the cursor left beside it (so nothing scrolls),
+// at a whole factor of at least one pixel a canvas column, the hard copy
+// question in the image's rows; where the window has too few pixels for
+// that, the plots are braille with their lettering as text and blanks
+// where they have no dots.
 #include <gtest/gtest.h>
 
 #include <sys/ioctl.h>
