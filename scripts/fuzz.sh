@@ -11,11 +11,12 @@ if [ -z "${FUZZ_SECONDS:-}" ]; then
     if [ "${CI:-}" = "true" ]; then FUZZ_SECONDS=20; else FUZZ_SECONDS=5; fi
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -le 8 ] || jobs=8
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPMFIR_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs" >/dev/null
 
 status=0
-for target in number line_editor coefficient_file parameter_file printer_file; do
+for target in number line_editor coefficient_file parameter_file printer_file terminal_replies; do
     corpus=build-fuzz/corpus/$target
     artifacts=build-fuzz/artifacts/$target/
     mkdir -p "$corpus" "$artifacts"

@@ -14,6 +14,7 @@
 #include "entry/final_check.h"
 #include "entry/length.h"
 #include "entry/opening.h"
+#include "entry/prompt_hints.h"
 #include "report/design_report.h"
 
 namespace pmfir {
@@ -164,6 +165,7 @@ Stage run(Session& session, Stage stage) {
 }
 
 int main_loop(Session& session) {
+    install_prompt_hints(session);
     Stage stage = start_up(session);
     for (;;) {
         if (session.console.end_of_input && session.fatal_message.empty()) note_end_of_input(session);

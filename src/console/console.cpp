@@ -54,6 +54,14 @@ float to_single_within_range(double v) {
     return static_cast<float>(v);
 }
 
+// The prompt's hint for the wait to come. Another notice (the workspace
+// hint) stays when the prompt has none; every line typed clears it.
+void offer_prompt_hint(Console& console, const std::string& key) {
+    if (!console.prompt_hint) return;
+    std::string hint = console.prompt_hint(key);
+    if (!hint.empty()) console.io.notice = std::move(hint);
+}
+
 }  // namespace
 
 void write_record(Console& console, std::string_view text, RecordEnd end) {
@@ -119,6 +127,7 @@ float read_real(Console& console, std::string_view prompt, std::string_view memo
         print_prompt(console, prompt);
         FreeFormItem item;
         do {
+            offer_prompt_hint(console, key);
             if (!read_line(console, line)) return 0.0f;
             item = first_item(line);
         } while (item.kind == ItemKind::None);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +39,11 @@ struct Console {
     // The last value of every prompt of the program, by the prompt's key
     // (each place that asks has its own key, whatever its text).
     std::unordered_map<std::string, float> prompt_memory;
+    // The one-line hint for the prompt of a memory key while it waits (empty
+    // for none), shown by the terminal presentation only, over the screen's
+    // last row and never in the model (ConsoleIO::notice). The program sets
+    // it for the prompts a newcomer needs the units of.
+    std::function<std::string(std::string_view memory_key)> prompt_hint;
     // Set when console input has ended; every read returns at once from then
     // on and every dialogue loop stops.
     bool end_of_input = false;
@@ -65,7 +71,8 @@ void print_prompt_and_integer(Console& console, std::string_view prompt, std::in
 // Shows the prompt and reads a number, silently asking again until one is
 // given. memory_key names this prompt's memory of its last value (an empty
 // item gives it back); an empty key uses the prompt text as the key. The
-// memory holds what the prompt returned. At end of input returns 0.
+// memory holds what the prompt returned. The key's prompt_hint goes with
+// every wait for the answer. At end of input returns 0.
 float read_real(Console& console, std::string_view prompt, std::string_view memory_key);
 
 // The first character of a line, y and n folded to upper case, blank for an

@@ -18,11 +18,16 @@ constexpr int WIDE_COLS = 2 * SCREEN_COLS;
 constexpr int IMAGE_WIDTH = CANVAS_WIDTH;
 constexpr int IMAGE_HEIGHT = 2 * CANVAS_HEIGHT;
 
+// Where the image stands along an axis whose terminal cells are larger than
+// the picture's: centred under the text grid, or with its first text cell
+// centred in the grid's first cell.
+enum class Slack { Centred, FirstCellOver };
+
 // One axis of the sixel frame: `count` text cells of `pitch` image pixels
 // over terminal cells of `cell` pixels. Returns the frame's extent in cells;
 // fills the text positions and the image's offset in pixels.
 template <std::size_t N>
-int sixel_axis(int pitch, int cell, std::array<int, N>& position, int& offset) {
+int sixel_axis(int pitch, int cell, Slack slack, std::array<int, N>& position, int& offset) {
     const int count = static_cast<int>(N);
     if (pitch >= cell) {
         for (int i = 0; i < count; ++i) position[static_cast<std::size_t>(i)] = pitch * i / cell;
@@ -30,7 +35,7 @@ int sixel_axis(int pitch, int cell, std::array<int, N>& position, int& offset) {
         return (pitch * count + cell - 1) / cell;
     }
     for (int i = 0; i < count; ++i) position[static_cast<std::size_t>(i)] = i;
-    offset = (cell * count - pitch * count) / 2;
+    offset = slack == Slack::Centred ? (cell * count - pitch * count) / 2 : (cell - pitch) / 2;
     return count;
 }
 
@@ -126,7 +131,7 @@ char32_t braille_of_dots(const Canvas& canvas, int left, int top, int dot_width,
             if (any) bits |= BIT[by][bx];
         }
     }
-    return static_cast<char32_t>(0x2800 + bits);
+    return BRAILLE_BLANK + bits;
 }
 
 FrameMap text_frame() {
@@ -154,8 +159,9 @@ FrameMap sixel_frame(CellPixels cell, int scale) {
     map.layout = FrameLayout::Sixel;
     map.scale = scale;
     map.cell = cell;
-    map.cols = sixel_axis(8 * scale, cell.width, map.col_of, map.image_left);
-    map.rows = sixel_axis(16 * scale, cell.height, map.row_of, map.image_top);
+    map.cols = sixel_axis(8 * scale, cell.width, Slack::Centred, map.col_of, map.image_left);
+    // The prompts stand in the top rows: those rows of the picture go under them.
+    map.rows = sixel_axis(16 * scale, cell.height, Slack::FirstCellOver, map.row_of, map.image_top);
     return map;
 }
 
@@ -168,14 +174,17 @@ CellPixels sixel_cell_pixels(const TerminalState& t) {
     return {};
 }
 
+ImageLimit sixel_image_limit(const TerminalState& t) {
+    if (t.reply_image_width > 0 && t.reply_image_height > 0) return {t.reply_image_width, t.reply_image_height};
+    return {SIXEL_IMAGE_LIMIT, SIXEL_IMAGE_LIMIT};
+}
+
 int sixel_scale(const TerminalState& t) {
     if (t.rows <= 0 || t.cols <= 0) return 0;
     const CellPixels cell = sixel_cell_pixels(t);
-    const bool said = t.reply_image_width > 0 && t.reply_image_height > 0;
-    const int widest = said ? t.reply_image_width : SIXEL_IMAGE_LIMIT;
-    const int tallest = said ? t.reply_image_height : SIXEL_IMAGE_LIMIT;
+    const ImageLimit limit = sixel_image_limit(t);
     const int in_window = std::min(t.cols * cell.width / IMAGE_WIDTH, t.rows * cell.height / IMAGE_HEIGHT);
-    const int taken = std::min((widest - cell.width + 1) / IMAGE_WIDTH, (tallest - cell.height + 1) / IMAGE_HEIGHT);
+    const int taken = std::min(limit.width / IMAGE_WIDTH, limit.height / IMAGE_HEIGHT);
     return std::max(0, std::min(in_window, taken));
 }
 
@@ -241,10 +250,12 @@ Bitmap graphics_picture(const ScreenModel& screen) {
     return picture;
 }
 
-SixelPlacement sixel_placement(const FrameMap& map, int frame_top, int frame_left, int window_rows) {
+SixelPlacement sixel_placement(const FrameMap& map, int frame_top, int frame_left, int window_rows,
+                               ImageLimit limit) {
     const int cw = map.cell.width;
     const int ch = map.cell.height;
-    const int x = frame_left * cw + map.image_left;
+    int x = frame_left * cw + map.image_left;
+    const int width = IMAGE_WIDTH * map.scale;
     const int height = IMAGE_HEIGHT * map.scale;
     int y = frame_top * ch + map.image_top;
     int crop = 0;
@@ -257,6 +268,10 @@ SixelPlacement sixel_placement(const FrameMap& map, int frame_top, int frame_lef
     };
     while (!last_band_fits() && y > 0) --y;
     while (!last_band_fits() && crop < 16 * map.scale) ++crop;
+    // Margins and picture within the largest image the terminal takes: the
+    // margins give way (the picture moves left or up inside its first cell).
+    x -= std::clamp(x % cw + width - limit.width, 0, x % cw);
+    y -= std::clamp(y % ch + height - crop - limit.height, 0, y % ch);
     return {y / ch, x / cw, x % cw, y % ch, crop};
 }
 

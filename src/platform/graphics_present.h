@@ -14,7 +14,10 @@
 
 namespace pmfir {
 
-// The braille character (U+2800 + dot bits) of the canvas block whose top
+// The braille pattern without dots; the patterns are BRAILLE_BLANK + dot bits.
+constexpr char32_t BRAILLE_BLANK = U'\u2800';
+
+// The braille character (BRAILLE_BLANK + dot bits) of the canvas block whose top
 // left dot is (left, top): each of its 2x4 braille dots covers dot_width
 // columns by dot_height rows and is set when any of them is set.
 // 80x25 cells: 4x2 dots a braille dot; 160x50 cells: 2x1.
@@ -58,7 +61,9 @@ FrameMap braille_frame(bool wide);
 // of the given size. Along each axis, where the picture's character cells
 // are at least as large as the terminal's, the frame is the image and
 // console text goes to the cell under its own; where they are smaller, the
-// frame is the 80x25 text grid and the image is centred under it.
+// frame is the 80x25 text grid, the image centred under it across and, down,
+// with its top text row centred in the frame's top row (the prompts stand in
+// the top rows, over the picture's own).
 FrameMap sixel_frame(CellPixels cell, int scale);
 
 // The cell size the sixel image is made for: from the window's pixel size
@@ -71,10 +76,19 @@ CellPixels sixel_cell_pixels(const TerminalState& terminal);
 // passes them on).
 constexpr int SIXEL_IMAGE_LIMIT = 1000;
 
-// The largest whole factor at which the sixel image fits the window (every
-// canvas row doubled, so 640 x k by 400 x k pixels) and, with up to a cell
-// of margin, the largest image the terminal takes; 0 when even one pixel a
-// canvas column does not fit, or the window's size is unknown.
+// The largest sixel image the terminal takes, in pixels: what it said, else
+// SIXEL_IMAGE_LIMIT both ways.
+struct ImageLimit {
+    int width = 0;
+    int height = 0;
+};
+ImageLimit sixel_image_limit(const TerminalState& terminal);
+
+// The largest whole factor at which the sixel image (every canvas row
+// doubled, so 640 x k by 400 x k pixels) fits the window and the largest
+// image the terminal takes (an image exactly that large included); 0 when
+// even one pixel a canvas column does not fit, or the window's size is
+// unknown.
 int sixel_scale(const TerminalState& terminal);
 
 // The frame the terminal shows the model in: the text screen as text; the
@@ -112,6 +126,9 @@ Bitmap graphics_picture(const ScreenModel& screen);
 // than the top of that row: where the image would reach further down it
 // goes up, into its top margin and then into the picture's top text row,
 // which holds no plot dots (console text there is drawn as characters).
+// Margins and picture together stay within the largest image the terminal
+// takes: the margins give way, the picture moving up or left inside its
+// first cell.
 struct SixelPlacement {
     int row = 0;
     int col = 0;
@@ -119,7 +136,9 @@ struct SixelPlacement {
     int top = 0;
     int crop = 0;
 };
-SixelPlacement sixel_placement(const FrameMap& map, int frame_top, int frame_left, int window_rows);
+constexpr ImageLimit NO_IMAGE_LIMIT{1 << 30, 1 << 30};
+SixelPlacement sixel_placement(const FrameMap& map, int frame_top, int frame_left, int window_rows,
+                               ImageLimit limit = NO_IMAGE_LIMIT);
 
 // The sixel image of the picture at the frame's scale (every canvas row
 // doubled), its top `crop` pixel rows left out and its columns after the

@@ -83,22 +83,34 @@ void enter_terminal(ConsoleIO& io, bool in_tty) {
     invalidate_terminal_frame(t);
 }
 
-// The notice on the text frame's last row, in reverse video, unless the
-// cursor stands there; the row is marked stale, so that the next update
-// draws the screen's own row again where the notice no longer is.
+// The cursor moved to a cell of the window (0-based).
+std::string move_to(int row, int col) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+// Reverse video of the screen's light grey on black: black on light grey in
+// every terminal, whatever its own default colours (reverse video of
+// xterm's default black on white would look like the screen's own text).
+constexpr const char* NOTICE_SGR = "\x1b[0;7;37;40m";
+
+// The notice on the text frame's last row (where the frame stands in the
+// window), in reverse video, unless the cursor stands there; the row is
+// marked stale, so that the next update draws the screen's own row again
+// where the notice no longer is.
 void show_notice(ConsoleIO& io, TerminalState& t, const ScreenModel& screen) {
     const int last = SCREEN_ROWS - 1;
     if (!t.frame_valid || t.layout != FrameLayout::Text || screen.text.row == last) return;
     if (t.frame.size() != static_cast<std::size_t>(SCREEN_ROWS * SCREEN_COLS)) return;
     std::string text = io.notice.substr(0, SCREEN_COLS);
     text.resize(SCREEN_COLS - 1, ' ');
-    std::string out = "\x1b[" + std::to_string(last + 1) + ";1H\x1b[0;7m" + text + "\x1b[0m";
-    out += "\x1b[" + std::to_string(screen.text.row + 1) + ";" + std::to_string(screen.text.col + 1) + "H";
-    write_all(io, out);
+    const int cursor_row = t.frame_top + screen.text.row;
+    const int cursor_col = t.frame_left + screen.text.col;
+    write_all(io, move_to(t.frame_top + last, t.frame_left) + NOTICE_SGR + text + "\x1b[0m" +
+                      move_to(cursor_row, cursor_col));
     for (int c = 0; c < SCREEN_COLS; ++c) t.frame[static_cast<std::size_t>(last * SCREEN_COLS + c)] = CellLook{U'\0', 0};
     t.sgr = -1;
-    t.cursor_row = screen.text.row;
-    t.cursor_col = screen.text.col;
+    t.cursor_row = cursor_row;
+    t.cursor_col = cursor_col;
 }
 
 }  // namespace

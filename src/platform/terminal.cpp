@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/graphics_present.h"
@@ -26,6 +27,36 @@ void append_move(std::string& out, int row, int col) {
     out += ';';
     append_number(out, col + 1);
     out += 'H';
+}
+
+// The text in lines of at most `width` characters, broken at blanks (a word
+// longer than a line is broken inside it).
+std::vector<std::string> wrap_words(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t blank = std::min(text.find(' ', at), text.size());
+        std::string_view word = text.substr(at, blank - at);
+        at = blank + 1;
+        while (!word.empty()) {
+            const std::size_t need = line.empty() ? word.size() : line.size() + 1 + word.size();
+            if (need <= width) {
+                if (!line.empty()) line += ' ';
+                line += word;
+                break;
+            }
+            if (!line.empty()) {
+                lines.push_back(std::move(line));
+                line.clear();
+                continue;
+            }
+            lines.emplace_back(word.substr(0, width));
+            word.remove_prefix(width);
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
 }
 
 }  // namespace
@@ -133,7 +164,7 @@ void send_picture(TerminalState& t, std::string& out, const ScreenModel& screen,
             t.frame[static_cast<std::size_t>(r * map.cols + c)] = blank;
         }
     }
-    const SixelPlacement place = sixel_placement(map, t.frame_top, t.frame_left, t.rows);
+    const SixelPlacement place = sixel_placement(map, t.frame_top, t.frame_left, t.rows, sixel_image_limit(t));
     out += SIXEL_CURSOR_BESIDE;
     append_move(out, place.row, place.col);
     out += sixel_image(picture, map.scale, place.left, place.top, place.crop);
@@ -167,11 +198,13 @@ std::string terminal_update(TerminalState& t, const ScreenModel& screen) {
     if (!terminal_large_enough(t)) {
         if (!t.notice_shown) {
             invalidate_terminal_frame(t);
-            out += "\x1b[0m\x1b[2J\x1b[H";
-            std::string notice = WINDOW_TOO_SMALL_NOTICE;
-            if (t.cols > 0 && notice.size() > static_cast<std::size_t>(t.cols))
-                notice.resize(static_cast<std::size_t>(t.cols));
-            out += notice;
+            out += "\x1b[0m\x1b[2J";
+            const std::size_t width = t.cols > 0 ? static_cast<std::size_t>(t.cols) : std::string_view::npos;
+            const std::vector<std::string> lines = wrap_words(WINDOW_TOO_SMALL_NOTICE, width);
+            for (std::size_t i = 0; i < lines.size() && (t.rows <= 0 || i < static_cast<std::size_t>(t.rows)); ++i) {
+                append_move(out, static_cast<int>(i), 0);
+                out += lines[i];
+            }
             t.notice_shown = true;
         }
         return out;
@@ -188,7 +221,11 @@ std::string terminal_update(TerminalState& t, const ScreenModel& screen) {
         full = false;  // the blanks are out; only the text cells differ now
     }
     const int window_cols = std::max(t.cols, left + map.cols);
-    const std::vector<CellLook> looks = frame_looks(screen, map);
+    std::vector<CellLook> looks = frame_looks(screen, map);
+    // Braille cells without a dot go out as blanks: a font without braille
+    // then still shows a blank background.
+    for (CellLook& look : looks)
+        if (look.glyph == BRAILLE_BLANK) look.glyph = U' ';
     for (int r = 0; r < map.rows; ++r) {
         for (int c = 0; c < map.cols; ++c) {
             const auto at = static_cast<std::size_t>(r * map.cols + c);

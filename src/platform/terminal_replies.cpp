@@ -1,10 +1,13 @@
 // The terminal's replies to TERMINAL_QUERIES. They arrive on the input, among
 // whatever the user types; they are taken out and every other byte is kept.
+#include "platform/terminal_replies.h"
+
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "platform/io_parts.h"
 #include "platform/signals.h"
-#include "platform/sixel.h"
 
 namespace pmfir {
 
@@ -58,6 +61,66 @@ ReplyKind take_replies(ConsoleIO& io, TerminalState& t) {
 }
 
 }  // namespace
+
+TerminalReply find_terminal_reply(std::string_view bytes) {
+    constexpr char ESC = '\x1b';
+    constexpr long PARAM_LIMIT = 100000;  // larger numbers are kept at this
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (bytes[i] != ESC) continue;
+        std::size_t j = i + 1;
+        if (j == n) return {ReplyKind::Partial, i, n};
+        if (bytes[j] != '[') continue;
+        ++j;
+        bool question = false;
+        if (j < n && bytes[j] == '?') {
+            question = true;
+            ++j;
+        }
+        std::vector<long> params;
+        bool in_number = false;
+        while (j < n && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) {
+            if (bytes[j] == ';') {
+                if (!in_number) params.push_back(-1);  // an empty parameter
+                in_number = false;
+            } else {
+                if (!in_number) params.push_back(0);
+                in_number = true;
+                long& p = params.back();
+                p = std::min(PARAM_LIMIT, p * 10 + (bytes[j] - '0'));
+            }
+            ++j;
+        }
+        if (j == n) return {ReplyKind::Partial, i, n};
+        const char final_byte = bytes[j];
+        TerminalReply reply;
+        reply.begin = i;
+        reply.end = j + 1;
+        if (question && final_byte == 'c') {
+            reply.kind = ReplyKind::DeviceAttributes;
+            reply.sixel = std::find(params.begin(), params.end(), 4L) != params.end();
+            return reply;
+        }
+        if (question && final_byte == 'S') {
+            // Only item 2 (the image size) with status 0 says a size.
+            reply.kind = ReplyKind::GraphicsSize;
+            if (params.size() == 4 && params[0] == 2 && params[1] == 0 && params[2] > 0 && params[3] > 0) {
+                reply.image_width = static_cast<int>(params[2]);
+                reply.image_height = static_cast<int>(params[3]);
+            }
+            return reply;
+        }
+        if (!question && final_byte == 't' && params.size() == 3 && params[0] == 6 && params[1] > 0 &&
+            params[2] > 0) {
+            reply.kind = ReplyKind::CellSize;
+            reply.cell_height = static_cast<int>(params[1]);
+            reply.cell_width = static_cast<int>(params[2]);
+            return reply;
+        }
+        // Some other sequence (a key the user pressed): not ours.
+    }
+    return {};
+}
 
 void query_terminal(ConsoleIO& io, TerminalState& t) {
     write_all(io, TERMINAL_QUERIES);

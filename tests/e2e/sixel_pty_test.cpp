@@ -1,11 +1,13 @@
-// The built program on a pseudo-terminal that answers the cell size and
-// device attributes queries like a sixel terminal, at several window and
-// cell sizes: every plot goes out as a sixel image that fits the window's
-// pixels and the largest image the terminal takes, its last band starting no
-// lower than the top of the window's last row and the cursor left beside it
-// (so nothing scrolls), at a whole factor of at least one pixel a canvas
-// column; where the window has too few pixels for that, the plots are
-// braille with their lettering as text.
+// The built program on a pseudo-terminal that answers the queries at start
+// (cell size, largest image, device attributes) exactly as xterm, mlterm,
+// foot, WezTerm and tmux do, at several window and cell sizes: every plot
+// goes out as a sixel image that fits the window's pixels and the largest
+// image the terminal takes, its last band starting no lower than the top of
+// the window's last row and the cursor left beside it (so nothing scrolls),
+// at a whole factor of at least one pixel a canvas column, the hard copy
+// question in the image's rows; where the window has too few pixels for
+// that, the plots are braille with their lettering as text and blanks
+// where they have no dots.
 #include <gtest/gtest.h>
 
 #include <sys/ioctl.h>
@@ -18,7 +20,7 @@
 #include <vector>
 
 #include "platform/pty_child.h"
-#include "platform/sixel.h"
+#include "platform/terminal_replies.h"
 #include "support/support.h"
 
 namespace pmfir::test {
@@ -95,10 +97,62 @@ struct Terminal {
     int rows, cols;
     int cell_width, cell_height;
     bool pixels_in_window_size;  // the terminal driver knows the window's pixels
+    int border;                  // pixels it adds to them (xterm: its border, 2 a side)
     bool answers_cell_size;      // it answers the cell size query
-    const char* largest_image;   // its reply to the largest image query ("" none)
-    int scale;                   // 0: braille
+    // Its replies to the largest image query in its two forms, CSI ? 2;1;0 S
+    // and CSI ? 2;1 S ("" none).
+    const char* largest_image;
+    const char* largest_image_two_parameters;
+    int scale;  // 0: braille
 };
+
+// The replies of the terminal to the queries in what the program sent, in
+// the order asked, as that terminal answers each (nothing to a query it
+// does not know).
+std::string replies_to(const Terminal& term, const std::string& sent) {
+    std::string replies;
+    for (std::size_t at = sent.find("\x1b["); at != std::string::npos; at = sent.find("\x1b[", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < sent.size() && !(sent[end] >= 0x40 && sent[end] <= 0x7e)) ++end;
+        const std::string query = sent.substr(at, end + 1 - at);
+        if (query == "\x1b[16t" && term.answers_cell_size)
+            replies += "\x1b[6;" + std::to_string(term.cell_height) + ";" + std::to_string(term.cell_width) + "t";
+        if (query == "\x1b[?2;1;0S") replies += term.largest_image;
+        if (query == "\x1b[?2;1S") replies += term.largest_image_two_parameters;
+        if (query == "\x1b[c") replies += term.attributes;
+    }
+    return replies;
+}
+
+struct ImageSize {
+    int width = 1 << 30;
+    int height = 1 << 30;
+};
+
+// The size a reply CSI ? 2;0;width;height S says; no limit for any other.
+ImageSize said_size(const std::string& reply) {
+    const std::string head = "\x1b[?2;0;";
+    ImageSize size;
+    if (reply.rfind(head, 0) != 0) return size;
+    const std::size_t semi = reply.find(';', head.size());
+    size.width = std::stoi(reply.substr(head.size(), semi - head.size()));
+    size.height = std::stoi(reply.substr(semi + 1));
+    return size;
+}
+
+// The window row (0-based) of the cursor move that last comes before the
+// first `text` after `from`; -1 when the text does not come.
+int row_of_text(const std::string& out, std::size_t from, const std::string& text) {
+    const std::size_t at = out.find(text, from);
+    if (at == std::string::npos) return -1;
+    for (std::size_t csi = out.rfind("\x1b[", at); csi != std::string::npos && csi > from;
+         csi = out.rfind("\x1b[", csi - 1)) {
+        std::size_t end = csi + 2;
+        while (end < at && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
+        if (end < at && out[end] == 'H') return end == csi + 2 ? 0 : std::stoi(out.substr(csi + 2)) - 1;
+    }
+    return -1;
+}
 
 // What the program sent to a terminal of that kind on the road through the
 // three plots.
@@ -113,8 +167,8 @@ std::string run_plots(const Terminal& term, const std::string& folder) {
     ws.ws_row = static_cast<unsigned short>(term.rows);
     ws.ws_col = static_cast<unsigned short>(term.cols);
     if (term.pixels_in_window_size) {
-        ws.ws_xpixel = static_cast<unsigned short>(term.cols * term.cell_width);
-        ws.ws_ypixel = static_cast<unsigned short>(term.rows * term.cell_height);
+        ws.ws_xpixel = static_cast<unsigned short>(term.cols * term.cell_width + term.border);
+        ws.ws_ypixel = static_cast<unsigned short>(term.rows * term.cell_height + term.border);
     }
     ioctl(master, TIOCSWINSZ, &ws);
     const pid_t pid = fork();
@@ -133,11 +187,11 @@ std::string run_plots(const Terminal& term, const std::string& folder) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!exited && std::chrono::steady_clock::now() < limit) {
         read_pty(master, output, 50);
-        if (!answered && output.find(TERMINAL_QUERIES) != std::string::npos) {
+        // The queries end with the device attributes.
+        const std::size_t queries_end = output.find("\x1b[c");
+        if (!answered && queries_end != std::string::npos) {
             answered = true;
-            const std::string cell = "\x1b[6;" + std::to_string(term.cell_height) + ";" +
-                                     std::to_string(term.cell_width) + "t";
-            write_pty(master, (term.answers_cell_size ? cell : "") + term.largest_image + term.attributes);
+            write_pty(master, replies_to(term, output.substr(0, queries_end + 3)));
             // A lowpass design, then the magnitude, log magnitude and unit
             // sample pictures (no hard copies), back and quit.
             for (const char* line : {"", "1", "8", "1", "1.5", ".01", ".001", "44", "n", "n", "n", "2", "1", "N",
@@ -160,21 +214,35 @@ TEST(SixelTerminal, EveryPlotFitsTheWindowAtAWholeFactorOrIsBrailleWithItsLetter
     const char* foot = "\x1b[?62;4;22c";
     const char* wezterm = "\x1b[?65;4;6;18;22c";
     const char* tmux = "\x1b[?1;2;4c";
-    // The largest sixel image as xterm (its default limit) and foot say it.
-    const char* xterm_largest = "\x1b[?2;0;1000;1000S";
-    const char* foot_largest = "\x1b[?2;0;10000;10000S";
+    // The largest sixel image as xterm 379 (started with -ti vt340) says it:
+    // only to the three-parameter query, the smaller of the window's text
+    // area and its maxGraphicSize (by default 1000x1000). foot 1.13 answers
+    // both forms with its window, mlterm 3.9 both with a failure status for
+    // item 1.
+    const char* none = "";
+    const char* mlterm_largest = "\x1b[?1;3;0S";
     const Terminal terminals[] = {
-        {"xterm, 80x25 of 8x16 cells", xterm, 25, 80, 8, 16, true, true, xterm_largest, 1},
-        {"mlterm, 80x25 of 9x18 cells", mlterm, 25, 80, 9, 18, false, true, "", 1},
-        {"foot, 80x25 of 10x20 cells", foot, 25, 80, 10, 20, true, true, foot_largest, 1},
-        {"xterm, 80x25 of 6x13 cells: 480 pixels across", xterm, 25, 80, 6, 13, true, true, xterm_largest, 0},
-        {"xterm, 107x31 of 6x13 cells", xterm, 31, 107, 6, 13, true, true, xterm_largest, 1},
-        {"xterm, 160x50 of 8x16 cells: its largest image holds one pixel a dot", xterm, 50, 160, 8, 16, true, true,
-         xterm_largest, 1},
-        {"foot, 160x50 of 8x16 cells: twice", foot, 50, 160, 8, 16, true, true, foot_largest, 2},
-        {"WezTerm, 160x50 of 8x16 cells, not saying its largest image", wezterm, 50, 160, 8, 16, true, true, "", 1},
-        {"tmux, 80x25 of cells it does not report (8x16 taken)", tmux, 25, 80, 8, 16, false, false, "", 1},
-        {"a terminal without sixel, 160x50", "\x1b[?64;1;2;6;22c", 50, 160, 8, 16, true, true, "", 0},
+        {"xterm, 80x25 of 8x16 cells", xterm, 25, 80, 8, 16, true, 4, false, "\x1b[?2;0;640;400S", none, 1},
+        {"xterm, 80x25 of 16x32 cells, maxGraphicSize 2000x2000: twice", xterm, 25, 80, 16, 32, true, 4, false,
+         "\x1b[?2;0;1280;800S", none, 2},
+        {"xterm, 80x25 of 16x32 cells, its default limit", xterm, 25, 80, 16, 32, true, 4, false,
+         "\x1b[?2;0;1000;800S", none, 1},
+        {"mlterm, 80x25 of 9x18 cells", mlterm, 25, 80, 9, 18, false, 0, true, mlterm_largest, mlterm_largest, 1},
+        {"foot, 80x25 of 8x17 cells: a picture exactly its window's width", foot, 25, 80, 8, 17, true, 0, true,
+         "\x1b[?2;0;640;425S", "\x1b[?2;0;640;425S", 1},
+        {"foot, 80x25 of 10x20 cells", foot, 25, 80, 10, 20, true, 0, true, "\x1b[?2;0;800;500S",
+         "\x1b[?2;0;800;500S", 1},
+        {"xterm, 80x25 of 6x13 cells: 480 pixels across", xterm, 25, 80, 6, 13, true, 4, false, "\x1b[?2;0;480;325S",
+         none, 0},
+        {"xterm, 107x31 of 6x13 cells", xterm, 31, 107, 6, 13, true, 4, false, "\x1b[?2;0;642;403S", none, 1},
+        {"xterm, 160x50 of 8x16 cells: its largest image holds one pixel a dot", xterm, 50, 160, 8, 16, true, 4, false,
+         "\x1b[?2;0;1000;800S", none, 1},
+        {"foot, 160x50 of 8x16 cells: twice", foot, 50, 160, 8, 16, true, 0, true, "\x1b[?2;0;1280;800S",
+         "\x1b[?2;0;1280;800S", 2},
+        {"WezTerm, 160x50 of 8x16 cells, not saying its largest image", wezterm, 50, 160, 8, 16, true, 0, true, none,
+         none, 1},
+        {"tmux, 80x25 of cells it does not report (8x16 taken)", tmux, 25, 80, 8, 16, false, 0, false, none, none, 1},
+        {"a terminal without sixel, 160x50", "\x1b[?64;1;2;6;22c", 50, 160, 8, 16, true, 0, true, none, none, 0},
     };
     for (const Terminal& term : terminals) {
         SCOPED_TRACE(term.what);
@@ -187,9 +255,11 @@ TEST(SixelTerminal, EveryPlotFitsTheWindowAtAWholeFactorOrIsBrailleWithItsLetter
 
         std::vector<SixelPicture> images;
         std::vector<std::pair<int, int>> starts;  // the cell (row, column) each image starts in
+        std::vector<int> prompt_rows;             // the row of the hard copy question over each image
         for (std::size_t at = out.find("\x1bP"); at != std::string::npos; at = out.find("\x1bP", at + 2)) {
             const std::size_t end = out.find("\x1b\\", at);
             ASSERT_NE(end, std::string::npos);
+            prompt_rows.push_back(row_of_text(out, end, "HARD"));
             // The cursor is left beside the image, and put where it starts.
             const std::size_t mode = out.rfind("\x1b[?8452h\x1b[", at);
             ASSERT_NE(mode, std::string::npos);
@@ -204,6 +274,7 @@ TEST(SixelTerminal, EveryPlotFitsTheWindowAtAWholeFactorOrIsBrailleWithItsLetter
         if (term.scale == 0) {
             EXPECT_TRUE(images.empty());
             EXPECT_NE(out.find("\u28C0"), std::string::npos);  // braille
+            EXPECT_EQ(out.find("\u2800"), std::string::npos);  // cells without dots are blanks
             EXPECT_NE(out.find("FREQUENCY IN KILOHERTZ"), std::string::npos);
             EXPECT_NE(out.find("MAGNITUDE RESPONSE"), std::string::npos);
             EXPECT_NE(out.find("TIME IN MILLISECONDS"), std::string::npos);
@@ -218,6 +289,11 @@ TEST(SixelTerminal, EveryPlotFitsTheWindowAtAWholeFactorOrIsBrailleWithItsLetter
             const int left = starts[k].second * term.cell_width;
             EXPECT_LE(left + image.width, window_width);
             EXPECT_LE(top + image.height, window_height);
+            const ImageSize said = said_size(term.largest_image);
+            EXPECT_LE(image.width, said.width);
+            EXPECT_LE(image.height, said.height);
+            // The prompt stands in the image's rows, not above them.
+            EXPECT_GE(prompt_rows[k], starts[k].first);
             EXPECT_LE(static_cast<int>(image.pixels.size()), image.height);
             // Terminals that scroll (or stop drawing) at a graphics new line
             // once the band before it reaches the last row never get one.

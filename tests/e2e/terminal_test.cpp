@@ -1,9 +1,12 @@
 // The built program in a real terminal: a detached tmux session on its own
 // server socket. The banner in colour, the menu, option 10, and the terminal
-// as the shell had it afterwards.
+// as the shell had it afterwards; a prompt's hint on the last row of the
+// screen where it stands in a larger window.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/tmux_session.h"
 #include "support/support.h"
@@ -56,6 +59,27 @@ TEST(Terminal, BannerColoursMenuAndRestoredTerminal) {
     EXPECT_EQ(tmux.alternate_on(), "0\n");
     EXPECT_EQ(read_file(ws.file("HI.BAT")), "       \r\n");
     EXPECT_EQ(read_file(ws.file("VORL.PAR"))[0], '0');
+}
+
+TEST(Terminal, APromptsHintStandsOnTheScreensLastRowInTheMiddleOfALargerWindow) {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    TempDir ws;
+    write_package_files(ws);
+    const Tmux tmux("pmfir-hint-e2e");
+    ASSERT_TRUE(tmux.start_program(ws.path, 100, 30)) << "tmux did not start";  // the screen at row 2, column 10
+    for (const auto& [wait_for, line] : {Step{"CR TO CONT", ""}, Step{"PARKS-McCLELLAN MAIN MENU", "1"},
+                                         Step{"ENTER SAMPLING FREQUENCY (KHZ) =", "8"}}) {
+        ASSERT_TRUE(tmux.wait_for(wait_for)) << tmux.screen();
+        tmux.type(line);
+    }
+    const std::string hint = "Band edges in kHz: 0 to 4, the Nyquist frequency (half the sampling rate)";
+    ASSERT_TRUE(tmux.wait_for(hint)) << tmux.screen();
+    std::vector<std::string> rows;
+    std::istringstream in(tmux.screen());
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    ASSERT_GE(rows.size(), 27u);
+    EXPECT_EQ(rows[26], std::string(10, ' ') + hint) << tmux.screen();
+    EXPECT_EQ(rows[9].substr(10), "PASSBAND CUTOFF FREQUENCY (KHZ) =") << tmux.screen();
 }
 
 }  // namespace

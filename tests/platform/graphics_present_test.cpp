@@ -1,5 +1,4 @@
-// The graphics screen on a terminal: the sixel encoder, the terminal's
-// replies, braille at both sizes, console text over the picture, and what a
+// The graphics screen on a terminal: the sixel encoder, braille at both sizes, console text over the picture, and what a
 // redraw sends.
 #include <gtest/gtest.h>
 
@@ -115,70 +114,6 @@ TEST(SixelEncoder, TextCellsAreLeftOutOfThePicture) {
 
 // ---------------------------------------------------------------------------
 
-TEST(TerminalReplies, DeviceAttributesCellSizeGarbageAndPartialAnswers) {
-    struct Case {
-        const char* bytes;
-        ReplyKind kind;
-        std::size_t begin;
-        std::size_t end;
-        bool sixel;
-    };
-    const Case cases[] = {
-        {"\x1b[?62;4;6c", ReplyKind::DeviceAttributes, 0, 10, true},
-        {"\x1b[?4c", ReplyKind::DeviceAttributes, 0, 5, true},
-        {"\x1b[?64;1;2;6;9;15;18;21;22c", ReplyKind::DeviceAttributes, 0, 26, false},
-        {"\x1b[?1;2c", ReplyKind::DeviceAttributes, 0, 7, false},
-        {"\x1b[?42;14;44c", ReplyKind::DeviceAttributes, 0, 12, false},  // 4 only as a whole attribute
-        {"\x1b[?;4c", ReplyKind::DeviceAttributes, 0, 6, true},
-        {"\x1b[?99999999999999999999;4c", ReplyKind::DeviceAttributes, 0, 26, true},
-        {"ab\x1b[?62;4c7", ReplyKind::DeviceAttributes, 2, 10, true},  // typed keys around it
-        {"\x1b\x1b[?6c", ReplyKind::DeviceAttributes, 1, 6, false},    // a lone Escape key first
-        {"\x1b[A\x1b[?1;4c", ReplyKind::DeviceAttributes, 3, 10, true},  // an arrow key first
-        {"", ReplyKind::None, 0, 0, false},
-        {"12.5\r", ReplyKind::None, 0, 0, false},
-        {"\x1b[A", ReplyKind::None, 0, 0, false},
-        {"\x1b[?62;4x", ReplyKind::None, 0, 0, false},
-        {"\x1b[62;4c", ReplyKind::None, 0, 0, false},  // the answer always has the ?
-        {"\x1bOP", ReplyKind::None, 0, 0, false},
-        {"\x1b", ReplyKind::Partial, 0, 1, false},
-        {"\x1b[", ReplyKind::Partial, 0, 2, false},
-        {"x\x1b[?62;", ReplyKind::Partial, 1, 7, false},
-        {"\x1b[A\x1b[?6", ReplyKind::Partial, 3, 7, false},
-    };
-    for (const Case& c : cases) {
-        const TerminalReply r = find_terminal_reply(c.bytes);
-        EXPECT_EQ(r.kind, c.kind) << testing::PrintToString(std::string(c.bytes));
-        if (r.kind == ReplyKind::None) continue;
-        EXPECT_EQ(r.begin, c.begin) << testing::PrintToString(std::string(c.bytes));
-        EXPECT_EQ(r.end, c.end) << testing::PrintToString(std::string(c.bytes));
-        EXPECT_EQ(r.sixel, c.sixel) << testing::PrintToString(std::string(c.bytes));
-    }
-
-    const TerminalReply cell = find_terminal_reply("5\x1b[6;20;10t\x1b[?62;4c");
-    EXPECT_EQ(cell.kind, ReplyKind::CellSize);
-    EXPECT_EQ(cell.begin, 1u);
-    EXPECT_EQ(cell.end, 11u);
-    EXPECT_EQ(cell.cell_height, 20);
-    EXPECT_EQ(cell.cell_width, 10);
-    EXPECT_EQ(find_terminal_reply("\x1b[8;25;80t").kind, ReplyKind::None);  // a window size report
-
-    // The largest sixel image, or the terminal's word that it cannot say.
-    const TerminalReply image = find_terminal_reply("x\x1b[?2;0;1000;1000S\x1b[?62;4c");
-    EXPECT_EQ(image.kind, ReplyKind::GraphicsSize);
-    EXPECT_EQ(image.begin, 1u);
-    EXPECT_EQ(image.end, 18u);
-    EXPECT_EQ(image.image_width, 1000);
-    EXPECT_EQ(image.image_height, 1000);
-    for (const char* cannot : {"\x1b[?2;3;0S", "\x1b[?2;1S", "\x1b[?2;0;0;0S"}) {
-        const TerminalReply r = find_terminal_reply(cannot);
-        EXPECT_EQ(r.kind, ReplyKind::GraphicsSize) << testing::PrintToString(std::string(cannot));
-        EXPECT_EQ(r.image_width, 0);
-        EXPECT_EQ(r.end, std::string(cannot).size());
-    }
-}
-
-// ---------------------------------------------------------------------------
-
 TEST(GraphicsLayout, ChosenFromSixelSupportAndTheWindow) {
     struct Case {
         const char* what;
@@ -222,20 +157,34 @@ TEST(GraphicsLayout, ChosenFromSixelSupportAndTheWindow) {
             EXPECT_LE(map.cols, c.cols) << c.what;
         }
     }
-    // Twice where the terminal takes images that large, with a cell of margin.
+    // Twice where the terminal takes images that large: an image exactly the
+    // size it said included.
     struct Limit {
-        int rows, cols, width, height, scale;
+        const char* what;
+        int rows, cols, pixel_width, pixel_height, width, height, scale;
     };
-    for (const Limit& l : {Limit{50, 160, 4096, 4096, 2}, Limit{49, 200, 4096, 4096, 1}, Limit{50, 160, 1287, 815, 2},
-                           Limit{50, 160, 1286, 815, 1}, Limit{50, 160, 1287, 814, 1}, Limit{25, 80, 647, 415, 1},
-                           Limit{25, 80, 600, 415, 0}}) {
+    const Limit limits[] = {
+        {"160x50 of 8x16, taking 4096x4096", 50, 160, 0, 0, 4096, 4096, 2},
+        {"200x49 of 8x16: the window is too low for twice", 49, 200, 0, 0, 4096, 4096, 1},
+        {"160x50 of 8x16, taking exactly twice", 50, 160, 0, 0, 1280, 800, 2},
+        {"a pixel too narrow for twice", 50, 160, 0, 0, 1279, 800, 1},
+        {"a pixel too low for twice", 50, 160, 0, 0, 1280, 799, 1},
+        {"xterm at 80x25 of 16x32 cells", 25, 80, 1280, 800, 1280, 800, 2},
+        {"80x25 of 8x16, taking exactly once", 25, 80, 0, 0, 640, 400, 1},
+        {"foot at 80x25 of 8x17 cells: its window", 25, 80, 640, 425, 640, 425, 1},
+        {"a pixel too narrow for once", 25, 80, 0, 0, 639, 425, 0},
+        {"a pixel too low for once", 25, 80, 0, 0, 640, 399, 0},
+    };
+    for (const Limit& l : limits) {
         TerminalState t;
         t.sixel_supported = true;
         t.rows = l.rows;
         t.cols = l.cols;
+        t.pixel_width = l.pixel_width;
+        t.pixel_height = l.pixel_height;
         t.reply_image_width = l.width;
         t.reply_image_height = l.height;
-        EXPECT_EQ(sixel_scale(t), l.scale) << l.cols << "x" << l.rows << " taking " << l.width << "x" << l.height;
+        EXPECT_EQ(sixel_scale(t), l.scale) << l.what;
     }
     TerminalState t;
     t.sixel_supported = true;
@@ -248,7 +197,8 @@ TEST(GraphicsLayout, ChosenFromSixelSupportAndTheWindow) {
 // Console text over a sixel image: where the picture's character cells are
 // larger than the terminal's the text goes to the cell under its own; where
 // they are smaller the text keeps the 80x25 grid and the image is centred
-// under it.
+// under it across, while down the picture's top text row is centred in the
+// top row, so that the prompts there stand over the picture.
 TEST(GraphicsLayout, SixelFramePlacesTextAndImage) {
     struct Case {
         CellPixels cell;
@@ -259,8 +209,11 @@ TEST(GraphicsLayout, SixelFramePlacesTextAndImage) {
     };
     const Case cases[] = {
         {{8, 16}, 1, 25, 80, 0, 0, 24, 79},
-        {{9, 18}, 1, 25, 80, 40, 25, 24, 79},
-        {{10, 20}, 1, 25, 80, 80, 50, 24, 79},
+        {{9, 18}, 1, 25, 80, 40, 1, 24, 79},
+        {{10, 20}, 1, 25, 80, 80, 2, 24, 79},
+        {{8, 17}, 1, 25, 80, 0, 0, 24, 79},
+        {{10, 24}, 1, 25, 80, 80, 4, 24, 79},
+        {{16, 32}, 2, 25, 80, 0, 0, 24, 79},
         {{6, 13}, 1, 31, 107, 0, 0, 29, 105},
         {{8, 16}, 2, 50, 160, 0, 0, 48, 158},
         {{10, 20}, 2, 40, 128, 0, 0, 38, 126},
@@ -280,6 +233,14 @@ TEST(GraphicsLayout, SixelFramePlacesTextAndImage) {
         // The image fits the frame.
         EXPECT_LE(map.image_left * 2 + 640 * c.scale, map.cols * c.cell.width);
         EXPECT_LE(map.image_top * 2 + 400 * c.scale, map.rows * c.cell.height);
+        // The top three text rows, where the prompts stand, overlap the
+        // picture's own top three rows.
+        for (int r = 0; r < 3; ++r) {
+            const int text_top = map.row_of[static_cast<std::size_t>(r)] * c.cell.height;
+            const int picture_top = map.image_top + 16 * c.scale * r;
+            EXPECT_LT(text_top, picture_top + 16 * c.scale) << "row " << r;
+            EXPECT_LT(picture_top, text_top + c.cell.height) << "row " << r;
+        }
     }
 }
 
@@ -385,15 +346,22 @@ TEST(GraphicsRedraw, Braille160SendsOnlyTheChangedCellAndPlacesTheCursorAtTwiceI
     t.cols = 160;
     ScreenModel s;
     set_video_mode(s, VIDEO_MODE_GRAPHICS);
+    // Cells without dots are blanks, not the empty braille pattern: a font
+    // without braille still shows a black background.
     const std::string full = terminal_update(t, s);
-    EXPECT_EQ(full.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[0;97;40m\u2800\u2800", 0), 0u);
-    EXPECT_EQ(count(full, "\u2800"), 8000u);
+    EXPECT_EQ(full.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[0;97;40m    ", 0), 0u);
+    EXPECT_EQ(count(full, "\u2800"), 0u);
+    EXPECT_EQ(count(full, " "), 8000u);
 
     s.canvas.set(5, 9, 1);  // cell (2, 1), braille dot 2
     EXPECT_EQ(terminal_update(t, s), "\x1b[3;2H\u2802\x1b[H");
     EXPECT_EQ(terminal_update(t, s), "");
 
-    // A text cell: its character and three blanks instead of four braille cells.
+    // A text cell over dots: its character and three blanks instead of four
+    // braille cells.
+    for (int x = 80; x < 88; ++x)
+        for (int y = 24; y < 32; ++y) s.canvas.set(x, y, 1);
+    EXPECT_EQ(terminal_update(t, s), "\x1b[7;21H\u28FF\u28FF\x1b[8;21H\u28FF\u28FF\x1b[H");
     write_text(s, 3, 10, "Q");
     EXPECT_EQ(terminal_update(t, s), "\x1b[7;21HQ \x1b[8;21H  \x1b[7;22H");
 }
@@ -407,13 +375,15 @@ TEST(GraphicsRedraw, SwitchingBetweenTextAndGraphicsRedrawsFully) {
         write_text(s, 0, 0, "MENU");
         terminal_update(t, s);
         set_video_mode(s, VIDEO_MODE_GRAPHICS);
+        for (int x = 0; x < CANVAS_WIDTH; ++x)
+            for (int y = 0; y < CANVAS_HEIGHT; ++y) s.canvas.set(x, y, 1);
         const std::string graphics = terminal_update(t, s);
         EXPECT_EQ(graphics.rfind("\x1b[0m\x1b[2J", 0), 0u) << rows;
-        EXPECT_EQ(count(graphics, "\u2800"), rows == 50 ? 8000u : 2000u);
+        EXPECT_EQ(count(graphics, "\u28FF"), rows == 50 ? 8000u : 2000u);
         set_video_mode(s, VIDEO_MODE_TEXT_COLOUR);
         const std::string text = terminal_update(t, s);
         EXPECT_EQ(text.rfind("\x1b[0m\x1b[2J", 0), 0u) << rows;
-        EXPECT_EQ(count(text, "\u2800"), 0u);
+        EXPECT_EQ(count(text, "\u28FF"), 0u);
     }
 }
 
@@ -460,7 +430,9 @@ TEST(SixelPlacement, TheLastBandStartsInsideTheWindowsLastRow) {
         {"8x16 cells, exactly 25 rows", {8, 16}, 1, 0, 25, 0, 0, 10},
         {"8x16 cells, 26 rows: a row to spare", {8, 16}, 1, 0, 26, 0, 0, 0},
         {"8x16 cells, 27 rows: the frame one row down", {8, 16}, 1, 1, 27, 1, 0, 0},
-        {"10x20 cells: the image 50 pixels down under the text", {10, 20}, 1, 0, 25, 2, 10, 0},
+        {"10x20 cells: the picture's top row centred in the top row", {10, 20}, 1, 0, 25, 0, 2, 0},
+        {"8x17 cells: 25 pixels to spare below", {8, 17}, 1, 0, 25, 0, 0, 0},
+        {"16x32 cells at 25 rows, twice", {16, 32}, 2, 0, 25, 0, 0, 26},
         {"8x16 cells at 50 rows, twice", {8, 16}, 2, 0, 50, 0, 0, 14},
         {"6x13 cells at 31 rows", {6, 13}, 1, 0, 31, 0, 0, 4},
         {"6x13 cells at 32 rows", {6, 13}, 1, 0, 32, 0, 0, 0},
@@ -482,6 +454,37 @@ TEST(SixelPlacement, TheLastBandStartsInsideTheWindowsLastRow) {
     EXPECT_EQ(place.left, 0);
     EXPECT_EQ(sixel_placement(sixel_frame({9, 18}, 1), 0, 0, 25).col, 4);  // 40 pixels: cell 4 and 4 more
     EXPECT_EQ(sixel_placement(sixel_frame({9, 18}, 1), 0, 0, 25).left, 4);
+}
+
+// A terminal that takes images exactly as large as the picture gets margins
+// and picture within that size: the margins give way.
+TEST(SixelPlacement, MarginsGiveWayToTheLargestImage) {
+    struct Case {
+        const char* what;
+        CellPixels cell;
+        int scale;
+        ImageLimit limit;
+        int row, col, left, top, crop;
+    };
+    const Case cases[] = {
+        {"9x18 cells, no limit: 40 and 1 pixels of margin", {9, 18}, 1, NO_IMAGE_LIMIT, 0, 4, 4, 1, 0},
+        {"9x18 cells, exactly the picture", {9, 18}, 1, {640, 400}, 0, 4, 0, 0, 0},
+        {"9x18 cells, two pixels to spare across", {9, 18}, 1, {642, 400}, 0, 4, 2, 0, 0},
+        {"10x20 cells, a margin's worth to spare", {10, 20}, 1, {640, 402}, 0, 8, 0, 2, 0},
+        {"16x32 cells, twice, exactly the picture", {16, 32}, 2, {1280, 800}, 0, 0, 0, 0, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FrameMap map = sixel_frame(c.cell, c.scale);
+        const SixelPlacement place = sixel_placement(map, 0, 0, 25, c.limit);
+        EXPECT_EQ(place.row, c.row);
+        EXPECT_EQ(place.col, c.col);
+        EXPECT_EQ(place.left, c.left);
+        EXPECT_EQ(place.top, c.top);
+        EXPECT_EQ(place.crop, c.crop);
+        EXPECT_LE(place.left + 640 * c.scale, c.limit.width);
+        EXPECT_LE(place.top + 400 * c.scale - place.crop, c.limit.height);
+    }
 }
 
 TEST_F(SixelTerminal, TypingOverEmptyPictureSendsOnlyTheTextAndNewDotsSendTheImageAgain) {
@@ -511,13 +514,15 @@ TEST_F(SixelTerminal, TypingOverEmptyPictureSendsOnlyTheTextAndNewDotsSendTheIma
 }
 
 TEST_F(SixelTerminal, WindowWithTooFewPixelsFallsBackToBraille) {
+    for (int x = 0; x < CANVAS_WIDTH; ++x)
+        for (int y = 0; y < CANVAS_HEIGHT; ++y) s.canvas.set(x, y, 1);
     terminal_update(t, s);
     t.pixel_width = 480;  // 6x13 cells
     t.pixel_height = 325;
     invalidate_terminal_frame(t);
     const std::string frame = terminal_update(t, s);
     EXPECT_EQ(count(frame, "\x1bP"), 0u);
-    EXPECT_EQ(count(frame, "\u2800"), 2000u);
+    EXPECT_EQ(count(frame, "\u28FF"), 2000u);
 }
 
 }  // namespace

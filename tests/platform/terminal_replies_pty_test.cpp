@@ -1,6 +1,7 @@
-// The queries at start on a pseudo-terminal: the device attributes and cell
-// size replies are taken out of the input, and keys typed around them are
-// kept, whether the replies come in time, late or not at all.
+// The queries at start on a pseudo-terminal: the device attributes, cell
+// size and graphics replies are taken out of the input, and keys typed
+// around them are kept, whether the replies come in time, late or not at
+// all.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,7 +19,7 @@
 #include "platform/io.h"
 #include "platform/pty_child.h"
 #include "platform/screen.h"
-#include "platform/sixel.h"
+#include "platform/terminal_replies.h"
 #include "platform/terminal.h"
 
 namespace pmfir {
@@ -108,6 +109,18 @@ TEST(TerminalQueries, RepliesAreTakenOutAndKeysTypedMeanwhileKept) {
     Child child(true);
     ASSERT_GT(child.pid, 0);
     child.type("1\x1b[6;20;10t\x1b[?62;4;22c");
+    ASSERT_TRUE(child.wait_for(TERMINAL_QUERIES));
+    ASSERT_TRUE(child.wait_for("X="));
+    child.type("2\r");
+    EXPECT_EQ(child.result(), 1 | 2 | 12 << 2);
+}
+
+// mlterm 3.9 answers the largest image query with a failure status for
+// another item: taken out of the input like any reply, not typed.
+TEST(TerminalQueries, AGraphicsReplyForAnotherItemIsNoTyping) {
+    Child child(true);
+    ASSERT_GT(child.pid, 0);
+    child.type("1\x1b[6;20;10t\x1b[?1;3;0S\x1b[?63;1;2;3;4;7;29c");
     ASSERT_TRUE(child.wait_for(TERMINAL_QUERIES));
     ASSERT_TRUE(child.wait_for("X="));
     child.type("2\r");

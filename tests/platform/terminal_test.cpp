@@ -183,11 +183,25 @@ TEST(TerminalRedraw, ASmallWindowShowsANoticeUntilItGrows) {
     EXPECT_EQ(terminal_update(t, s), std::string("\x1b[0m\x1b[2J\x1b[H") + WINDOW_TOO_SMALL_NOTICE);
     EXPECT_EQ(terminal_update(t, s), "");
 
+    // Still too narrow: the notice wraps between words, a word longer than
+    // the window inside it, and as many lines as the window has rows.
+    struct Narrow {
+        int rows, cols;
+        const char* lines;
+    };
+    const Narrow narrow[] = {
+        {25, 60, "\x1b[Hpmfir needs a window of at least 80 x 25 characters - please\x1b[2;1Hmake it larger"},
+        {25, 20, "\x1b[Hpmfir needs a window\x1b[2;1Hof at least 80 x 25\x1b[3;1Hcharacters - please\x1b[4;1Hmake it larger"},
+        {6, 4, "\x1b[Hpmfi\x1b[2;1Hr\x1b[3;1Hneed\x1b[4;1Hs a\x1b[5;1Hwind\x1b[6;1How"},
+        {2, 20, "\x1b[Hpmfir needs a window\x1b[2;1Hof at least 80 x 25"},
+    };
+    for (const Narrow& n : narrow) {
+        t.rows = n.rows;
+        t.cols = n.cols;
+        invalidate_terminal_frame(t);
+        EXPECT_EQ(terminal_update(t, s), std::string("\x1b[0m\x1b[2J") + n.lines) << n.cols << "x" << n.rows;
+    }
     t.rows = 25;
-    t.cols = 60;  // still too narrow: the notice is cut to the width
-    invalidate_terminal_frame(t);
-    EXPECT_EQ(terminal_update(t, s),
-              std::string("\x1b[0m\x1b[2J\x1b[H") + std::string(WINDOW_TOO_SMALL_NOTICE).substr(0, 60));
 
     t.cols = 80;
     invalidate_terminal_frame(t);
@@ -205,7 +219,7 @@ TEST(TerminalRedraw, GraphicsScreenIsDrawnInBrailleWithConsoleText) {
     move_cursor(s, 0, 1);
     tty_write(s, 'A');
     const std::string frame = terminal_update(t, s);
-    EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[0;97;40m\u2881A\u2800", 0), 0u);
+    EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[0;97;40m\u2881A ", 0), 0u);  // no dots: a blank
 }
 
 TEST(TerminalRedraw, ControlBytesNeverReachTheTerminalRaw) {
