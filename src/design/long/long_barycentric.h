@@ -1,0 +1,30 @@
+// Barycentric interpolation on the long engine's reference: the weights of
+// tens of thousands of nodes, kept as mantissa and binary exponent while
+// their products are formed so that none overflows or underflows, and the
+// two sums of the second barycentric formula at a target abscissa. Every
+// vector unit forms the same eight partial products and sums in the same
+// order, so all give the same bits.
+#pragma once
+
+#include <cstdint>
+
+#include "design/vector_unit.h"
+
+namespace pmfir::longfir {
+
+// Lanes every kernel works on: arrays are padded to a multiple of this.
+constexpr std::int32_t BARY_LANES = 8;
+
+// prod_{j != i} (x(i) - x(j)) over x(0..n8-1) as mantissa * 2^exponent,
+// |mantissa| in [1, 2). x is padded behind its nodes with NaN, which counts
+// as a factor 1; the nodes must be distinct.
+void node_product(const double* x, std::int32_t n8, std::int32_t i, double& mantissa, std::int64_t& exponent,
+                  VectorUnit unit);
+
+// s0 = sum b(j) / (t - x(j)), s1 = sum by(j) / (t - x(j)) over j < n8; the
+// padding holds b = by = 0 and an x outside [-1, 1]. t must differ from
+// every x(j).
+void barycentric_sums(const double* x, const double* b, const double* by, std::int32_t n8, double t, double& s0,
+                      double& s1, VectorUnit unit);
+
+}  // namespace pmfir::longfir

@@ -1,0 +1,452 @@
+#include "design/long/long_design.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <sstream>
+
+#include "design/grid.h"
+#include "design/long/long_barycentric.h"
+#include "design/long/long_exchange.h"
+#include "design/long/long_fft.h"
+#include "design/long/long_problem.h"
+#include "design/long/long_search.h"
+#include "design/long/long_workers.h"
+
+namespace pmfir::longfir {
+
+namespace {
+
+// Designs with more terms start from a design of a shorter length, by this
+// factor: the reference of a design much shorter than this scales too
+// roughly, and the first trials of the full length vary so widely that
+// double precision loses the levelled error.
+constexpr std::int32_t SCALED_START_TERMS = 96;
+constexpr double SHORTER_RATIO = 1.25;
+// The shorter designs need only a reference, not the last digits.
+constexpr double SHORTER_TOLERANCE = 1e-3;
+// Designs with at least this many terms use the threads.
+constexpr std::int32_t THREADED_TERMS = 1024;
+// Nodes (or Chebyshev points) of one task.
+constexpr std::int32_t NODE_TASK = 64;
+// Iterations without a rise of the levelled error after which the exchange
+// has stalled.
+constexpr std::int32_t STALL_ITERATIONS = 5;
+
+
+std::int32_t padded(std::int32_t n) { return (n + BARY_LANES - 1) / BARY_LANES * BARY_LANES; }
+
+// The trial of one reference and every buffer the iteration uses, sized
+// once for the problem.
+struct Trial {
+    const Problem* p = nullptr;
+    VectorUnit unit = VectorUnit::WIDEST;
+    std::int32_t L = 0;  // Chebyshev points 0..L
+    Reference ref;
+    std::vector<double> x_nan;  // the reference's abscissae, padded with NaN (node products)
+    std::vector<double> x_far;  // the first r, padded with an abscissa outside [-1, 1]
+    std::vector<double> dd, ww;  // D / Q and W * Q at the reference
+    std::vector<double> mantissa;
+    std::vector<std::int64_t> exponent;
+    std::vector<double> a;       // barycentric weights of the r+1 points, largest about 1
+    std::vector<double> y;       // the trial's values at the reference
+    std::vector<double> b, by;   // weights of the first r points, and times y
+    double delta = 0;
+    std::vector<double> cheb_x;  // cos(pi j / L)
+    std::vector<double> values;  // the trial at cheb_x
+    std::vector<double> series;  // its cosine series, L+1 terms (r used)
+    SeriesFromValuesPlan to_series;
+    SeriesOnGridPlan on_grid;
+    SearchGrid search;
+    std::vector<Candidate> scratch;
+};
+
+void make_trial(Trial& t, const Problem& p, std::int32_t density, VectorUnit unit) {
+    t.p = &p;
+    t.unit = unit;
+    const std::int32_t r = p.r;
+    t.L = std::max(r - 1, 2);
+    t.ref.f.assign(static_cast<std::size_t>(r) + 1, 0.0);
+    t.ref.band.assign(static_cast<std::size_t>(r) + 1, 0);
+    t.x_nan.assign(static_cast<std::size_t>(padded(r + 1)), std::numeric_limits<double>::quiet_NaN());
+    t.x_far.assign(static_cast<std::size_t>(padded(r)), 4.0);
+    t.b.assign(t.x_far.size(), 0.0);
+    t.by.assign(t.x_far.size(), 0.0);
+    for (auto* v : {&t.dd, &t.ww, &t.mantissa, &t.a, &t.y}) v->assign(static_cast<std::size_t>(r) + 1, 0.0);
+    t.exponent.assign(static_cast<std::size_t>(r) + 1, 0);
+    t.cheb_x.resize(static_cast<std::size_t>(t.L) + 1);
+    for (std::int32_t j = 0; j <= t.L; ++j) t.cheb_x[j] = std::cos(std::numbers::pi * j / t.L);
+    t.values.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
+    t.series.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
+    make_series_from_values_plan(t.to_series, t.L);
+    make_search_grid(t.search, p, density);
+    make_series_on_grid_plan(t.on_grid, t.search.K);
+    t.scratch.assign(t.search.candidates.size() + static_cast<std::size_t>(r) + 1, Candidate{});
+}
+
+void run(Workers* workers, TaskFunction fn, void* context, std::int32_t tasks) {
+    if (workers != nullptr) {
+        run_tasks(*workers, fn, context, tasks);
+    } else {
+        for (std::int32_t i = 0; i < tasks; ++i) fn(context, i);
+    }
+}
+
+std::int32_t task_count(std::int32_t items) { return (items + NODE_TASK - 1) / NODE_TASK; }
+
+// The reference's abscissae, desired values and weights; false where two
+// abscissae coincide.
+bool set_reference(Trial& t) {
+    const Problem& p = *t.p;
+    const std::int32_t r = p.r;
+    for (std::int32_t i = 0; i <= r; ++i) {
+        const double f = t.ref.f[i];
+        const SearchBand& band = p.bands[static_cast<std::size_t>(t.ref.band[i])];
+        const double q = amplitude_factor(p.symmetry_case, f);
+        const double x = std::cos(2.0 * std::numbers::pi * f);
+        if (i > 0 && !(x < t.x_nan[i - 1])) return false;
+        t.x_nan[i] = x;
+        if (i < r) t.x_far[i] = x;
+        t.dd[i] = desired_at(band, f) / q;
+        t.ww[i] = weight_at(band, f) * q;
+    }
+    return true;
+}
+
+void product_task(void* context, std::int32_t task) {
+    Trial& t = *static_cast<Trial*>(context);
+    const std::int32_t n = t.p->r + 1;
+    const std::int32_t end = std::min(n, (task + 1) * NODE_TASK);
+    for (std::int32_t i = task * NODE_TASK; i < end; ++i) {
+        node_product(t.x_nan.data(), padded(n), i, t.mantissa[i], t.exponent[i], t.unit);
+    }
+}
+
+// Barycentric weights from the node products, scaled so that the largest
+// is about 1 (a weight far below it may become 0, where it counts for
+// nothing), then the levelled error and the trial's values.
+bool level_error(Trial& t, Workers* workers) {
+    const std::int32_t r = t.p->r;
+    run(workers, product_task, &t, task_count(r + 1));
+    std::int64_t top = std::numeric_limits<std::int64_t>::min();
+    for (std::int32_t i = 0; i <= r; ++i) top = std::max(top, -t.exponent[i]);
+    double num = 0.0, den = 0.0;
+    for (std::int32_t i = 0; i <= r; ++i) {
+        const std::int64_t shift = std::max<std::int64_t>(-t.exponent[i] - top, -2000);
+        t.a[i] = std::ldexp(1.0 / t.mantissa[i], static_cast<int>(shift));
+        num += t.a[i] * t.dd[i];
+        den += (i % 2 == 0 ? t.a[i] : -t.a[i]) / t.ww[i];
+    }
+    t.delta = num / den;
+    if (!std::isfinite(t.delta)) return false;
+    const double xr = t.x_nan[r];
+    for (std::int32_t i = 0; i <= r; ++i) {
+        t.y[i] = t.dd[i] - (i % 2 == 0 ? t.delta : -t.delta) / t.ww[i];
+        if (i < r) {
+            t.b[i] = t.a[i] * (t.x_nan[i] - xr);
+            t.by[i] = t.b[i] * t.y[i];
+        }
+    }
+    return true;
+}
+
+void values_task(void* context, std::int32_t task) {
+    Trial& t = *static_cast<Trial*>(context);
+    const std::int32_t r = t.p->r;
+    const std::int32_t end = std::min(t.L + 1, (task + 1) * NODE_TASK);
+    const double* x = t.x_far.data();
+    for (std::int32_t j = task * NODE_TASK; j < end; ++j) {
+        const double target = t.cheb_x[j];
+        // A Chebyshev point on a node takes the node's value.
+        const double* hit = std::lower_bound(x, x + r, target, [](double a, double v) { return a > v; });
+        if (hit != x + r && *hit == target) {
+            t.values[j] = t.y[static_cast<std::size_t>(hit - x)];
+            continue;
+        }
+        double s0 = 0.0, s1 = 0.0;
+        barycentric_sums(x, t.b.data(), t.by.data(), padded(r), target, s0, s1, t.unit);
+        t.values[j] = s1 / s0;
+    }
+}
+
+// The trial's cosine series and its values on the search grid.
+void trial_series(Trial& t, Workers* workers) {
+    run(workers, values_task, &t, task_count(t.L + 1));
+    series_from_values(t.to_series, t.values.data(), t.series.data());
+    series_on_grid(t.on_grid, t.series.data(), t.p->r, t.search.u.data());
+}
+
+// The taps h(1..N) of the series c(0..r-1) of the symmetry case, the second
+// half as the amplitude's sine or cosine terms, the first half mirrored
+// (negated for an antisymmetric filter).
+std::vector<double> taps_of(const Problem& p, const std::vector<double>& c) {
+    const std::int32_t n = p.length;
+    const std::int32_t r = p.r;
+    std::vector<double> h(static_cast<std::size_t>(n), 0.0);
+    auto coef = [&](std::int32_t k) { return k >= 0 && k < r ? c[static_cast<std::size_t>(k)] : 0.0; };
+    const std::int32_t m = n / 2;  // taps on each side of the centre
+    switch (p.symmetry_case) {
+    case 1:
+        h[static_cast<std::size_t>(m)] = coef(0);
+        for (std::int32_t k = 1; k <= m; ++k) h[m + k] = h[m - k] = 0.5 * coef(k);
+        break;
+    case 2:
+        for (std::int32_t k = 1; k <= m; ++k) {
+            const double bk = k == 1 ? coef(0) + 0.5 * coef(1) : 0.5 * (coef(k - 1) + coef(k));
+            h[m - 1 + k] = h[m - k] = 0.5 * bk;
+        }
+        break;
+    case 3:
+        for (std::int32_t k = 1; k <= m; ++k) {
+            const double bk = k == 1 ? coef(0) - 0.5 * coef(2) : 0.5 * (coef(k - 1) - coef(k + 1));
+            h[m + k] = 0.5 * bk;
+            h[m - k] = -0.5 * bk;
+        }
+        break;
+    default:
+        for (std::int32_t k = 1; k <= m; ++k) {
+            const double bk = k == 1 ? coef(0) - 0.5 * coef(1) : 0.5 * (coef(k - 1) - coef(k));
+            h[m - 1 + k] = 0.5 * bk;
+            h[m - k] = -0.5 * bk;
+        }
+        break;
+    }
+    return h;
+}
+
+struct Outcome {
+    LongStatus status = LongStatus::NotConverged;
+    std::string reason;
+    std::int32_t iterations = 0;
+    double gap = 0;
+    double best_delta = 0;  // the largest levelled error of any reference: a lower bound of the optimum's
+};
+
+// The exchange from the trial's reference until the gap is below the
+// tolerance, the iterations run out or it stalls.
+Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Workers* workers) {
+    const Problem& p = *t.p;
+    Outcome out;
+    double best_delta = 0.0;
+    double best_gap = INFINITY;
+    std::int32_t stalled = 0;
+    for (std::int32_t it = 1;; ++it) {
+        out.iterations = it;
+        if (!set_reference(t)) {
+            out.reason = "two reference frequencies fell onto one abscissa";
+            return out;
+        }
+        if (!level_error(t, workers)) {
+            out.reason = "the levelled error is not a finite number";
+            return out;
+        }
+        trial_series(t, workers);
+        search_extrema(t.search, p, workers);
+        const double level = std::fabs(t.delta);
+        out.gap = level > 0.0 ? std::max(0.0, (t.search.max_error - level) / level) : INFINITY;
+        out.best_delta = std::max(best_delta, level);
+        if (out.gap <= tolerance) {
+            out.status = LongStatus::Converged;
+            return out;
+        }
+        if (it >= max_iterations) {
+            std::ostringstream why;
+            why << "the gap is " << out.gap << " after " << it << " iterations, the limit";
+            out.reason = why.str();
+            return out;
+        }
+        stalled = level > best_delta || out.gap < best_gap ? 0 : stalled + 1;
+        best_delta = std::max(best_delta, level);
+        best_gap = std::min(best_gap, out.gap);
+        out.best_delta = best_delta;
+        if (stalled >= STALL_ITERATIONS) {
+            std::ostringstream why;
+            why << "the levelled error stopped rising at a gap of " << out.gap << " (rounding limits the search)";
+            out.reason = why.str();
+            return out;
+        }
+        if (!exchange_reference(t.search.candidates.data(), t.search.candidate_count, t.delta, p.r, t.scratch,
+                                t.ref)) {
+            std::ostringstream why;
+            why << "the search found fewer than the " << p.r + 1 << " alternating extrema the exchange needs";
+            out.reason = why.str();
+            return out;
+        }
+    }
+}
+
+// The reference a design starts from: spread over the bands, or for many
+// terms scaled from a design of a quarter of the length.
+void start_reference(Trial& t, std::int32_t density, Workers* workers);
+
+// The levelled error of the trial's reference (0 where it has none).
+double reference_level(Trial& t, Workers* workers) {
+    if (!set_reference(t) || !level_error(t, workers)) return 0.0;
+    return std::fabs(t.delta);
+}
+
+// The reference scaled from a shorter one, with the points of each band
+// counted so that the levelled error is largest: the proportional counts,
+// then, boundary by boundary, up to two points moved across it where that
+// raises the level. (A reference with too few points in a band forces signs
+// onto its edges that the optimum does not have; its level is far lower.)
+void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers) {
+    const Problem& p = *t.p;
+    std::vector<std::int32_t> counts;
+    scaled_counts(p, shorter, counts);
+    scaled_reference(p, shorter, counts, t.ref);
+    double best = reference_level(t, workers);
+    for (std::size_t b = 0; b + 1 < counts.size(); ++b) {
+        std::int32_t chosen = 0;
+        for (std::int32_t shift : {-2, -1, 1, 2}) {
+            std::vector<std::int32_t> trial = counts;
+            trial[b] += shift;
+            trial[b + 1] -= shift;
+            if (trial[b] < 1 || trial[b + 1] < 1) continue;
+            scaled_reference(p, shorter, trial, t.ref);
+            const double level = reference_level(t, workers);
+            if (level > best) {
+                best = level;
+                chosen = shift;
+            }
+        }
+        counts[b] += chosen;
+        counts[b + 1] -= chosen;
+    }
+    scaled_reference(p, shorter, counts, t.ref);
+}
+
+void start_reference(Trial& t, std::int32_t density, Workers* workers) {
+    const Problem& p = *t.p;
+    if (p.r <= SCALED_START_TERMS) {
+        uniform_reference(p, t.ref);
+        return;
+    }
+    std::int32_t length = static_cast<std::int32_t>(p.length / SHORTER_RATIO);
+    if ((length - p.length) % 2 != 0) ++length;
+    const Problem q = problem_with_length(p, length);
+    Workers* pool = q.r >= THREADED_TERMS ? workers : nullptr;
+    Trial shorter;
+    make_trial(shorter, q, density, t.unit);
+    start_reference(shorter, density, pool);
+    exchange(shorter, SHORTER_TOLERANCE, LONG_DEFAULT_ITERATIONS, pool);
+    best_scaled_reference(t, shorter.ref, workers);
+}
+
+LongResult with_status(LongStatus status, std::string reason) {
+    LongResult r;
+    r.status = status;
+    r.reason = std::move(reason);
+    return r;
+}
+
+}  // namespace
+
+LongResult design_long(const LongSpec& spec, VectorUnit unit) {
+    const std::string invalid = invalid_reason(spec);
+    if (!invalid.empty()) return with_status(LongStatus::InvalidSpec, invalid);
+    std::string degenerate;
+    const Problem p = make_problem(spec, degenerate);
+    if (!degenerate.empty()) return with_status(LongStatus::Degenerate, degenerate);
+    LongResult result;
+    result.terms = p.r;
+
+    Trial t;
+    make_trial(t, p, spec.grid_density, unit);
+    if (static_cast<std::int32_t>(t.search.f.size()) < p.r + 1) {
+        return with_status(LongStatus::Degenerate, "the bands are too narrow for the reference of r+1 points");
+    }
+    if (p.scale == 0.0) {
+        result.status = LongStatus::BelowPrecisionFloor;
+        result.reason = "every desired value is 0: the optimum is the zero filter";
+        result.taps.assign(static_cast<std::size_t>(p.length), 0.0);
+        result.band_errors.assign(p.bands.size(), 0.0);
+        return result;
+    }
+    Workers workers;
+    Workers* pool = nullptr;
+    if (p.r >= THREADED_TERMS && thread_count(spec.threads) > 1) {
+        start_workers(workers, thread_count(spec.threads));
+        pool = &workers;
+    }
+    start_reference(t, spec.grid_density, pool);
+    const std::int32_t limit = spec.max_iterations > 0 ? spec.max_iterations : LONG_DEFAULT_ITERATIONS;
+    const Outcome out = exchange(t, spec.tolerance, limit, pool);
+
+    result.status = out.status;
+    result.reason = out.reason;
+    result.iterations = out.iterations;
+    result.gap = out.gap;
+    result.delta = std::fabs(t.delta);
+    result.max_error = t.search.max_error;
+    result.band_errors = t.search.band_errors;
+    result.taps = taps_of(p, t.series);
+    // Every reference's levelled error is at most the optimum's: only where
+    // even the largest of them is below the floor is the optimum taken to be.
+    const double level = floor_level(p, out.best_delta);
+    if (level < LONG_PRECISION_FLOOR) {
+        std::ostringstream why;
+        why << "the optimum's error (" << level << " of the desired scale) lies below double precision's floor of "
+            << LONG_PRECISION_FLOOR << "; the taps are the last trial's";
+        result.status = LongStatus::BelowPrecisionFloor;
+        result.reason = why.str();
+    }
+    bool finite = std::isfinite(result.delta) && std::isfinite(result.max_error);
+    for (double h : result.taps) finite = finite && std::isfinite(h);
+    if (!finite && result.status == LongStatus::Converged) {
+        result.status = LongStatus::NotConverged;
+        result.reason = "the arithmetic overflowed";
+    }
+    return result;
+}
+
+LongResult design_long(const LongSpec& spec) { return design_long(spec, VectorUnit::WIDEST); }
+
+LongSpec long_spec_from_filter_spec(const FilterSpec& spec) {
+    LongSpec out;
+    out.length = spec.length;
+    out.kind = spec.response_kind == RESPONSE_DIFFERENTIATOR ? LongKind::Differentiator
+               : spec.response_kind == RESPONSE_HILBERT      ? LongKind::Hilbert
+                                                             : LongKind::Gains;
+    out.grid_density = std::max<std::int32_t>(out.grid_density, spec.grid_density);
+    const std::int32_t bands = std::clamp<std::int32_t>(spec.band_count, 0, MAX_BANDS);
+    const double fs = spec.sampling_khz;
+    for (std::int32_t b = 1; b <= bands; ++b) {
+        LongBand band;
+        band.lower = static_cast<double>(spec.edges[2 * b - 1]) / fs;
+        band.upper = static_cast<double>(spec.edges[2 * b]) / fs;
+        band.value = spec.values[b];
+        const double ripple = spec.ripples[b];
+        band.weight = out.kind == LongKind::Hilbert          ? 1.0
+                      : out.kind == LongKind::Differentiator ? ripple
+                                                             : 1.0 / ripple;
+        out.bands.push_back(band);
+    }
+    return out;
+}
+
+double long_tap_scale(const FilterSpec& spec) {
+    return spec.response_kind == RESPONSE_DIFFERENTIATOR ? static_cast<double>(spec.sampling_khz) : 1.0;
+}
+
+LongResult design_long_filter(const FilterSpec& spec) {
+    LongResult r = design_long(long_spec_from_filter_spec(spec));
+    const double scale = long_tap_scale(spec);
+    for (double& h : r.taps) h *= scale;
+    return r;
+}
+
+const char* long_status_name(LongStatus status) {
+    switch (status) {
+    case LongStatus::Converged: return "converged";
+    case LongStatus::NotConverged: return "not converged";
+    case LongStatus::BelowPrecisionFloor: return "below the precision floor";
+    case LongStatus::Degenerate: return "degenerate";
+    case LongStatus::InvalidSpec: return "invalid specification";
+    }
+    return "unknown";
+}
+
+}  // namespace pmfir::longfir

@@ -1,0 +1,43 @@
+// The reference of the exchange: r+1 frequencies in increasing order, where
+// the trial error alternates. A first reference spread over the bands, one
+// scaled from a shorter design, and the multiple exchange that replaces the
+// whole reference by the search's extrema.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "design/long/long_problem.h"
+#include "design/long/long_search.h"
+
+namespace pmfir::longfir {
+
+struct Reference {
+    std::vector<double> f;           // r+1 frequencies
+    std::vector<std::int32_t> band;  // the band of each
+};
+
+// r+1 points spread evenly over the total width of the bands, both edges of
+// every band among them where there are enough.
+void uniform_reference(const Problem& p, Reference& ref);
+
+// The points of each band in a reference of r+1 points scaled from a
+// shorter one: each band keeps its share.
+void scaled_counts(const Problem& p, const Reference& shorter, std::vector<std::int32_t>& counts);
+
+// The reference of a shorter design of the same bands, mapped band by band:
+// counts[b] points in band b (adding up to r+1), placed at the same
+// relative positions along the shorter reference's points in it.
+void scaled_reference(const Problem& p, const Reference& shorter, const std::vector<std::int32_t>& counts,
+                      Reference& ref);
+
+// The multiple exchange: the extrema whose error is at least |delta| (all of
+// them where those are too few) together with the reference's points (whose
+// error is +-delta, so that r+1 alternating points are always there), one of each run of one sign (the largest),
+// then the smallest dropped, keeping the signs alternating, until r+1 are
+// left. Returns false where fewer than r+1 alternating extrema were found.
+// `scratch` holds candidate_count entries.
+bool exchange_reference(const Candidate* candidates, std::int32_t count, double delta, std::int32_t r,
+                        std::vector<Candidate>& scratch, Reference& ref);
+
+}  // namespace pmfir::longfir

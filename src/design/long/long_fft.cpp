@@ -1,0 +1,208 @@
+#include "design/long/long_fft.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace pmfir::longfir {
+
+std::int32_t power_of_two_at_least(std::int64_t n) {
+    std::int64_t p = 1;
+    while (p < n) p *= 2;
+    return static_cast<std::int32_t>(p);
+}
+
+void make_radix2_plan(Radix2Plan& plan, std::int32_t n) {
+    plan.n = n;
+    const auto half = static_cast<std::size_t>(n / 2);
+    plan.cos_w.resize(half);
+    plan.sin_w.resize(half);
+    for (std::size_t k = 0; k < half; ++k) {
+        const double a = 2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+        plan.cos_w[k] = std::cos(a);
+        plan.sin_w[k] = std::sin(a);
+    }
+    plan.reversed.resize(static_cast<std::size_t>(n));
+    std::int32_t bits = 0;
+    while ((1 << bits) < n) ++bits;
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::int32_t r = 0;
+        for (std::int32_t b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
+        plan.reversed[static_cast<std::size_t>(i)] = r;
+    }
+}
+
+void radix2_forward(const Radix2Plan& plan, double* re, double* im) {
+    const std::int32_t n = plan.n;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t j = plan.reversed[static_cast<std::size_t>(i)];
+        if (j > i) {
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
+        }
+    }
+    for (std::int32_t len = 2; len <= n; len *= 2) {
+        const std::int32_t half = len / 2;
+        const std::int32_t stride = n / len;
+        for (std::int32_t start = 0; start < n; start += len) {
+            double* ar = re + start;
+            double* ai = im + start;
+            double* br = ar + half;
+            double* bi = ai + half;
+            for (std::int32_t k = 0; k < half; ++k) {
+                const double wr = plan.cos_w[static_cast<std::size_t>(k * stride)];
+                const double wi = -plan.sin_w[static_cast<std::size_t>(k * stride)];
+                const double tr = br[k] * wr - bi[k] * wi;
+                const double ti = br[k] * wi + bi[k] * wr;
+                br[k] = ar[k] - tr;
+                bi[k] = ai[k] - ti;
+                ar[k] = ar[k] + tr;
+                ai[k] = ai[k] + ti;
+            }
+        }
+    }
+}
+
+void make_chirp_plan(ChirpPlan& plan, std::int32_t m) {
+    plan.m = m;
+    const std::int32_t big = power_of_two_at_least(2 * static_cast<std::int64_t>(m) - 1);
+    make_radix2_plan(plan.inner, big);
+    const auto mm = static_cast<std::size_t>(m);
+    plan.chirp_re.resize(mm);
+    plan.chirp_im.resize(mm);
+    // The angle pi j^2 / m reduced exactly: j^2 mod 2m.
+    for (std::size_t j = 0; j < mm; ++j) {
+        const auto sq = static_cast<std::int64_t>(j) * static_cast<std::int64_t>(j) % (2 * static_cast<std::int64_t>(m));
+        const double a = std::numbers::pi * static_cast<double>(sq) / static_cast<double>(m);
+        plan.chirp_re[j] = std::cos(a);
+        plan.chirp_im[j] = -std::sin(a);
+    }
+    const auto bb = static_cast<std::size_t>(big);
+    plan.kernel_re.assign(bb, 0.0);
+    plan.kernel_im.assign(bb, 0.0);
+    for (std::size_t j = 0; j < mm; ++j) {
+        plan.kernel_re[j] = plan.chirp_re[j];
+        plan.kernel_im[j] = -plan.chirp_im[j];
+        if (j > 0) {
+            plan.kernel_re[bb - j] = plan.chirp_re[j];
+            plan.kernel_im[bb - j] = -plan.chirp_im[j];
+        }
+    }
+    radix2_forward(plan.inner, plan.kernel_re.data(), plan.kernel_im.data());
+    plan.work_re.assign(bb, 0.0);
+    plan.work_im.assign(bb, 0.0);
+}
+
+void chirp_forward(ChirpPlan& plan, double* re, double* im) {
+    const std::int32_t m = plan.m;
+    const std::int32_t big = plan.inner.n;
+    double* wr = plan.work_re.data();
+    double* wi = plan.work_im.data();
+    for (std::int32_t j = 0; j < m; ++j) {
+        const double cr = plan.chirp_re[static_cast<std::size_t>(j)];
+        const double ci = plan.chirp_im[static_cast<std::size_t>(j)];
+        wr[j] = re[j] * cr - im[j] * ci;
+        wi[j] = re[j] * ci + im[j] * cr;
+    }
+    for (std::int32_t j = m; j < big; ++j) wr[j] = wi[j] = 0.0;
+    radix2_forward(plan.inner, wr, wi);
+    // Product with the kernel, conjugated so that a forward transform
+    // inverts it.
+    for (std::int32_t j = 0; j < big; ++j) {
+        const double kr = plan.kernel_re[static_cast<std::size_t>(j)];
+        const double ki = plan.kernel_im[static_cast<std::size_t>(j)];
+        const double pr = wr[j] * kr - wi[j] * ki;
+        const double pi = wr[j] * ki + wi[j] * kr;
+        wr[j] = pr;
+        wi[j] = -pi;
+    }
+    radix2_forward(plan.inner, wr, wi);
+    const double scale = 1.0 / static_cast<double>(big);
+    for (std::int32_t k = 0; k < m; ++k) {
+        const double cr = wr[k] * scale;
+        const double ci = -wi[k] * scale;
+        const double ar = plan.chirp_re[static_cast<std::size_t>(k)];
+        const double ai = plan.chirp_im[static_cast<std::size_t>(k)];
+        re[k] = cr * ar - ci * ai;
+        im[k] = cr * ai + ci * ar;
+    }
+}
+
+namespace {
+
+// cos and sin of pi k / n for k = 0..n.
+void half_turn_table(std::int32_t n, std::vector<double>& c, std::vector<double>& s) {
+    c.resize(static_cast<std::size_t>(n) + 1);
+    s.resize(static_cast<std::size_t>(n) + 1);
+    for (std::int32_t k = 0; k <= n; ++k) {
+        const double a = std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+        c[static_cast<std::size_t>(k)] = std::cos(a);
+        s[static_cast<std::size_t>(k)] = std::sin(a);
+    }
+}
+
+// Z(k), k = 0..n: the real part of the transform of length 2n of a real
+// sequence z, from the transform Y of length n of y(m) = z(2m) + i z(2m+1).
+void unpack_real(const double* yr, const double* yi, std::int32_t n, const double* ct, const double* st, double* z) {
+    for (std::int32_t k = 0; k <= n; ++k) {
+        const std::int32_t a = k % n;
+        const std::int32_t b = (n - k) % n;
+        const double even = 0.5 * (yr[a] + yr[b]);
+        const double odd_re = 0.5 * (yi[a] + yi[b]);
+        const double odd_im = -0.5 * (yr[a] - yr[b]);
+        z[k] = even + ct[k] * odd_re + st[k] * odd_im;
+    }
+}
+
+}  // namespace
+
+void make_series_from_values_plan(SeriesFromValuesPlan& plan, std::int32_t L) {
+    plan.L = L;
+    make_chirp_plan(plan.dft, L);
+    plan.re.assign(static_cast<std::size_t>(L) + 1, 0.0);
+    plan.im.assign(static_cast<std::size_t>(L) + 1, 0.0);
+    half_turn_table(L, plan.cos_t, plan.sin_t);
+}
+
+void series_from_values(SeriesFromValuesPlan& plan, const double* v, double* c) {
+    const std::int32_t L = plan.L;
+    // The even extension z(j) = v(j), z(2L - j) = v(j), packed in pairs.
+    auto z = [&](std::int32_t j) { return j <= L ? v[j] : v[2 * L - j]; };
+    for (std::int32_t m = 0; m < L; ++m) {
+        plan.re[static_cast<std::size_t>(m)] = z(2 * m);
+        plan.im[static_cast<std::size_t>(m)] = z(2 * m + 1);
+    }
+    chirp_forward(plan.dft, plan.re.data(), plan.im.data());
+    unpack_real(plan.re.data(), plan.im.data(), L, plan.cos_t.data(), plan.sin_t.data(), c);
+    const double inv = 1.0 / static_cast<double>(L);
+    for (std::int32_t k = 0; k <= L; ++k) c[k] *= inv;
+    c[0] *= 0.5;
+    c[L] *= 0.5;
+}
+
+void make_series_on_grid_plan(SeriesOnGridPlan& plan, std::int32_t K) {
+    plan.K = K;
+    make_radix2_plan(plan.half, K);
+    plan.re.assign(static_cast<std::size_t>(K), 0.0);
+    plan.im.assign(static_cast<std::size_t>(K), 0.0);
+    half_turn_table(K, plan.cos_t, plan.sin_t);
+}
+
+void series_on_grid(SeriesOnGridPlan& plan, const double* c, std::int32_t terms, double* u) {
+    const std::int32_t K = plan.K;
+    // z(k) = c(k) for k < terms, z(2K - k) = c(k), zero elsewhere.
+    auto z = [&](std::int32_t k) {
+        const std::int32_t j = k <= K ? k : 2 * K - k;
+        return j < terms ? c[j] : 0.0;
+    };
+    for (std::int32_t m = 0; m < K; ++m) {
+        plan.re[static_cast<std::size_t>(m)] = z(2 * m);
+        plan.im[static_cast<std::size_t>(m)] = z(2 * m + 1);
+    }
+    radix2_forward(plan.half, plan.re.data(), plan.im.data());
+    unpack_real(plan.re.data(), plan.im.data(), K, plan.cos_t.data(), plan.sin_t.data(), u);
+    // Z(i) = c(0) + 2 sum_{k>=1} c(k) cos(pi i k / K).
+    for (std::int32_t i = 0; i <= K; ++i) u[i] = 0.5 * (u[i] + c[0]);
+}
+
+}  // namespace pmfir::longfir
