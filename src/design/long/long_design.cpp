@@ -34,6 +34,9 @@ constexpr std::int32_t NODE_TASK = 64;
 // Iterations without a rise of the levelled error after which the exchange
 // has stalled.
 constexpr std::int32_t STALL_ITERATIONS = 5;
+// A design is taken to be below the precision floor only where its last
+// trial's error is below this too (relative, as the floor).
+constexpr double FLOOR_EVIDENCE = 1e-6;
 
 
 std::int32_t padded(std::int32_t n) { return (n + BARY_LANES - 1) / BARY_LANES * BARY_LANES; }
@@ -136,6 +139,7 @@ bool level_error(Trial& t, Workers* workers) {
     for (std::int32_t i = 0; i <= r; ++i) {
         const std::int64_t shift = std::max<std::int64_t>(-t.exponent[i] - top, -2000);
         t.a[i] = std::ldexp(1.0 / t.mantissa[i], static_cast<int>(shift));
+        if (t.a[i] == 0.0) return false;  // the weights span more than the doubles do
         num += t.a[i] * t.dd[i];
         den += (i % 2 == 0 ? t.a[i] : -t.a[i]) / t.ww[i];
     }
@@ -239,9 +243,11 @@ Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Worker
             return out;
         }
         if (!level_error(t, workers)) {
-            out.reason = "the levelled error is not a finite number";
+            out.reason = "the levelled error is lost: the barycentric weights span more than double precision's "
+                         "range, or the level is not a finite number";
             return out;
         }
+        out.best_delta = std::max(out.best_delta, std::fabs(t.delta));
         trial_series(t, workers);
         search_extrema(t.search, p, workers);
         const double level = std::fabs(t.delta);
@@ -385,8 +391,11 @@ LongResult design_long(const LongSpec& spec, VectorUnit unit) {
     result.taps = taps_of(p, t.series);
     // Every reference's levelled error is at most the optimum's: only where
     // even the largest of them is below the floor is the optimum taken to be.
+    // The largest error of the last trial bounds the optimum's from above:
+    // a trial far from it is no evidence of where the optimum lies.
     const double level = floor_level(p, out.best_delta);
-    if (level < LONG_PRECISION_FLOOR) {
+    const double upper = floor_level(p, result.max_error);
+    if (result.max_error > 0.0 && level < LONG_PRECISION_FLOOR && upper < FLOOR_EVIDENCE) {
         std::ostringstream why;
         why << "the optimum's error (" << level << " of the desired scale) lies below double precision's floor of "
             << LONG_PRECISION_FLOOR << "; the taps are the last trial's";

@@ -3,7 +3,8 @@
 // least 64 N points, written here) and exactly at the band edges, the
 // weighted error's local extrema there, and the two figures of the
 // alternation theorem: how many extrema of alternating sign reach the
-// largest error within 0.1 %, and the peak ratio, the largest error over the
+// largest error within 0.1 %, and the peak ratio (each peak between grid
+// points taken at the vertex of the parabola through its three values), the largest error over the
 // largest level that r+1 alternating extrema all reach. A filter whose
 // alternations are at least r+1 at ratio 1 is the optimum; at ratio q its
 // error is within the factor q of the optimum's.
@@ -136,12 +137,25 @@ inline Figures check_design(const LongSpec& spec, const std::vector<double>& h) 
         }
         add(hi, amplitude(h, anti, hi));
         for (std::size_t i = 0; i < e.size(); ++i) {
-            out.max_error = std::max(out.max_error, std::fabs(e[i].e));
             const double s = e[i].e > 0 ? 1.0 : -1.0;
             const bool left = i == 0 || s * e[i].e > s * e[i - 1].e;
             const bool right = i + 1 == e.size() || s * e[i].e >= s * e[i + 1].e;
-            if (e[i].e != 0.0 && left && right) extrema.push_back(e[i]);
+            if (e[i].e == 0.0 || !left || !right) continue;
+            Extremum peak = e[i];
+            // Between grid points (not next to an edge, whose spacing
+            // differs) the peak of the parabola through the three values.
+            if (i >= 2 && i + 2 < e.size()) {
+                const double a = e[i - 1].e, b = e[i].e, z = e[i + 1].e;
+                const double curve = a - 2.0 * b + z;
+                if (curve != 0.0) {
+                    const double offset = 0.5 * (a - z) / curve;
+                    if (std::fabs(offset) <= 0.5) peak.e = b - 0.25 * (a - z) * offset;
+                }
+            }
+            out.max_error = std::max(out.max_error, std::fabs(peak.e));
+            extrema.push_back(peak);
         }
+        for (const Extremum& p : e) out.max_error = std::max(out.max_error, std::fabs(p.e));
     }
     out.alternations = alternations_at(extrema, out.max_error / 1.001);
     std::vector<double> levels;

@@ -1,0 +1,57 @@
+// Speed of the long-filter engine on one core and on all (threads 1 and
+// 0), on the lowpass designs the engine is meant for; each benchmark states
+// the design's status, gap and iterations as counters, and the process's
+// peak resident memory after it (getrusage).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <string>
+
+#include "design/long/long_check.h"
+#include "design/long/long_design.h"
+
+namespace pmfir::longfir {
+namespace {
+
+void BM_Long(benchmark::State& state, LongSpec spec) {
+    spec.threads = static_cast<std::int32_t>(state.range(0));
+    LongResult r;
+    for (auto _ : state) {
+        r = design_long(spec);
+        benchmark::DoNotOptimize(r.taps.data());
+    }
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    state.counters["converged"] = r.status == LongStatus::Converged ? 1 : 0;
+    state.counters["status"] = static_cast<double>(static_cast<int>(r.status));
+    state.counters["gap"] = r.gap;
+    state.counters["iterations"] = r.iterations;
+    state.counters["peak_MB"] = static_cast<double>(use.ru_maxrss) / 1024.0;
+}
+
+const int registered = [] {
+    struct Named {
+        const char* name;
+        LongSpec spec;
+    };
+    const Named cases[] = {
+        {"lowpass_1001_t0.005", check::lowpass(1001, 0.2, 0.005)},
+        {"lowpass_2001_t0.002", check::lowpass(2001, 0.2, 0.002)},
+        {"lowpass_4001_80dB", check::lowpass(4001, 0.2, check::width_for(4001, 1e-3, 1e-4))},
+        {"lowpass_8001_80dB", check::lowpass(8001, 0.2, check::width_for(8001, 1e-3, 1e-4))},
+        {"lowpass_16001_80dB", check::lowpass(16001, 0.2, check::width_for(16001, 1e-3, 1e-4))},
+        {"lowpass_32001_80dB", check::lowpass(32001, 0.2, check::width_for(32001, 1e-3, 1e-4))},
+    };
+    for (const Named& c : cases) {
+        benchmark::RegisterBenchmark((std::string("long/") + c.name).c_str(), BM_Long, c.spec)
+            ->Arg(1)
+            ->Arg(0)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(c.spec.length > 8001 ? 1 : 5);
+    }
+    return 0;
+}();
+
+}  // namespace
+}  // namespace pmfir::longfir
