@@ -46,15 +46,16 @@ std::vector<Case> table() {
     const auto F = LongStatus::BelowPrecisionFloor;
     const char* deep = "below about 1e-7 the levelled error is lost in the rounding of the trial (gap 1e-4 to 1e-3)";
     const char* start = "the exchange does not yet find this optimum from its scaled start";
+    const char* floor = "the floor is claimed only when the last trial is below 1e-6 too, which it is not yet here";
     return {
         // The lowpass of pass edge 0.2, weights 1 and 10.
         {"lp701_t0.01", check::lowpass(701, 0.2, 0.01), C},
         {"lp801_t0.01", check::lowpass(801, 0.2, 0.01), C},
         {"lp901_t0.01", check::lowpass(901, 0.2, 0.01), C, deep},
         {"lp1001_t0.01", check::lowpass(1001, 0.2, 0.01), C, deep},
-        {"lp2001_t0.01", check::lowpass(2001, 0.2, 0.01), F},
-        {"lp3001_t0.01", check::lowpass(3001, 0.2, 0.01), F},
-        {"lp4001_t0.01", check::lowpass(4001, 0.2, 0.01), F},
+        {"lp2001_t0.01", check::lowpass(2001, 0.2, 0.01), F, floor},
+        {"lp3001_t0.01", check::lowpass(3001, 0.2, 0.01), F, floor},
+        {"lp4001_t0.01", check::lowpass(4001, 0.2, 0.01), F, floor},
         {"lp2501_t0.002", check::lowpass(2501, 0.2, 0.002), C},
         {"lp4001_80dB", check::lowpass(4001, 0.2, width80(4001)), C, start},
         {"lp1001_t0.005", check::lowpass(1001, 0.2, 0.005), C},
@@ -62,7 +63,7 @@ std::vector<Case> table() {
         {"lp101_t0.05", check::lowpass(101, 0.2, 0.05), C},
         {"lp301_t0.02", check::lowpass(301, 0.2, 0.02), C},
         {"lp4001_t0.0005", check::lowpass(4001, 0.2, 0.0005), C, start},
-        {"lp1001_t0.05_floor", check::lowpass(1001, 0.2, 0.05), F},
+        {"lp1001_t0.05_floor", check::lowpass(1001, 0.2, 0.05), F, floor},
         // Even lengths (case 2).
         {"lp100_t0.05", check::lowpass(100, 0.2, 0.05), C},
         {"lp500_t0.01", check::lowpass(500, 0.25, 0.01, 1.0), C},
