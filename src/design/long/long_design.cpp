@@ -60,6 +60,10 @@ struct Trial {
     std::vector<double> cheb_x;  // cos(pi j / L)
     std::vector<double> values;  // the trial at cheb_x
     std::vector<double> series;  // its cosine series, L+1 terms (r used)
+    std::vector<double> change;  // the series of the change from the previous trial
+    // The smallest error (relative, as the floor) a shorter design of the
+    // chain reached: the optimum of this length is at most that.
+    double shorter_bound = INFINITY;
     SeriesFromValuesPlan to_series;
     SeriesOnGridPlan on_grid;
     SearchGrid search;
@@ -83,6 +87,7 @@ void make_trial(Trial& t, const Problem& p, std::int32_t density, VectorUnit uni
     for (std::int32_t j = 0; j <= t.L; ++j) t.cheb_x[j] = std::cos(std::numbers::pi * j / t.L);
     t.values.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
     t.series.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
+    t.change.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
     make_series_from_values_plan(t.to_series, t.L);
     make_search_grid(t.search, p, density);
     make_series_on_grid_plan(t.on_grid, t.search.K);
@@ -112,7 +117,11 @@ bool set_reference(Trial& t) {
         if (i > 0 && !(x < t.x_nan[i - 1])) return false;
         t.x_nan[i] = x;
         if (i < r) t.x_far[i] = x;
-        t.dd[i] = desired_at(band, f) / q;
+        // The data relative to the previous trial (whose grid values are in
+        // the search's grid): D/Q - P_previous, of the size of the error,
+        // so that neither the levelled error's sum nor the interpolation
+        // cancels values of the size of D.
+        t.dd[i] = desired_at(band, f) / q - local_value(t.search.u, t.search.K, f * 2.0 * t.search.K);
         t.ww[i] = weight_at(band, f) * q;
     }
     return true;
@@ -178,7 +187,8 @@ void values_task(void* context, std::int32_t task) {
 // The trial's cosine series and its values on the search grid.
 void trial_series(Trial& t, Workers* workers) {
     run(workers, values_task, &t, task_count(t.L + 1));
-    series_from_values(t.to_series, t.values.data(), t.series.data());
+    series_from_values(t.to_series, t.values.data(), t.change.data());
+    for (std::int32_t k = 0; k < t.p->r; ++k) t.series[static_cast<std::size_t>(k)] += t.change[static_cast<std::size_t>(k)];
     series_on_grid(t.on_grid, t.series.data(), t.p->r, t.search.u.data());
 }
 
@@ -338,6 +348,15 @@ void start_reference(Trial& t, std::int32_t density, Workers* workers) {
     make_trial(shorter, q, density, t.unit);
     start_reference(shorter, density, pool);
     exchange(shorter, SHORTER_TOLERANCE, LONG_DEFAULT_ITERATIONS, pool);
+    t.shorter_bound = shorter.shorter_bound;
+    if (shorter.search.max_error > 0.0 && std::isfinite(shorter.search.max_error)) {
+        t.shorter_bound = std::min(t.shorter_bound, floor_level(q, shorter.search.max_error));
+    }
+    // The shorter design's trial is a series of fewer terms: the first
+    // trial of this length starts from it.
+    std::fill(t.series.begin(), t.series.end(), 0.0);
+    for (std::int32_t k = 0; k < q.r; ++k) t.series[static_cast<std::size_t>(k)] = shorter.series[static_cast<std::size_t>(k)];
+    series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data());
     best_scaled_reference(t, shorter.ref, workers);
 }
 
@@ -395,7 +414,9 @@ LongResult design_long(const LongSpec& spec, VectorUnit unit) {
     // a trial far from it is no evidence of where the optimum lies.
     const double level = floor_level(p, out.best_delta);
     const double upper = floor_level(p, result.max_error);
-    if (result.max_error > 0.0 && level < LONG_PRECISION_FLOOR && upper < FLOOR_EVIDENCE) {
+    const bool below = (result.max_error > 0.0 && level < LONG_PRECISION_FLOOR && upper < FLOOR_EVIDENCE) ||
+                       t.shorter_bound < LONG_PRECISION_FLOOR;
+    if (below) {
         std::ostringstream why;
         why << "the optimum's error (" << level << " of the desired scale) lies below double precision's floor of "
             << LONG_PRECISION_FLOOR << "; the taps are the last trial's";

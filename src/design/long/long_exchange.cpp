@@ -163,7 +163,11 @@ bool exchange_reference(const Candidate* candidates, std::int32_t count, double 
     for (std::int32_t k = 0; k <= r || i < count;) {
         const bool take_reference =
             k <= r && (i >= count || ref.f[static_cast<std::size_t>(k)] <= candidates[i].f);
-        if (take_reference) {
+        if (take_reference && i < count && ref.f[static_cast<std::size_t>(k)] == candidates[i].f) {
+            c[n++] = candidates[i];  // the search's value there stands for the reference point
+            ++k;
+            ++i;
+        } else if (take_reference) {
             c[n++] = Candidate{ref.f[static_cast<std::size_t>(k)], k % 2 == 0 ? delta : -delta,
                                ref.band[static_cast<std::size_t>(k)]};
             ++k;

@@ -17,6 +17,8 @@ constexpr std::int32_t CHUNK_SAMPLES = 4096;
 // itself.
 constexpr std::int32_t GOLDEN_STEPS = 20;
 constexpr double GOLDEN = 0.6180339887498949;
+// Grid steps within which a refined peak is moved onto its bracket's end.
+constexpr double SNAP = 1e-3;
 
 // The equispaced barycentric weights of 12 nodes: (-1)^j C(11, j).
 constexpr double STENCIL_WEIGHT[12] = {1, -11, 55, -165, 330, -462, 462, -330, 165, -55, 11, -1};
@@ -56,8 +58,12 @@ void refine(const SearchGrid& s, const Problem& p, const SearchBand& b, double l
             gd = sign * error_at(s, p, b, d);
         }
     }
-    const double pos = gc >= gd ? c : d;
+    double pos = gc >= gd ? c : d;
     const double g = gc >= gd ? gc : gd;
+    // A peak at the bracket's end is that end: a point a hair from a band
+    // edge at f = 0 or 1/2 would share the edge's abscissa.
+    if (pos - lo < SNAP) pos = lo;
+    if (hi - pos < SNAP) pos = hi;
     if (g > sign * best) {
         best_pos = pos;
         best = sign * g;

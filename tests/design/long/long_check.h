@@ -3,8 +3,9 @@
 // least 64 N points, written here) and exactly at the band edges, the
 // weighted error's local extrema there, and the two figures of the
 // alternation theorem: how many extrema of alternating sign reach the
-// largest error within 0.1 %, and the peak ratio (each peak between grid
-// points taken at the vertex of the parabola through its three values), the largest error over the
+// largest error within 0.1 %, and the peak ratio (a well resolved peak
+// taken at the vertex of the parabola through its three grid values, a sharp
+// one found by evaluating the amplitude directly between its neighbours), the largest error over the
 // largest level that r+1 alternating extrema all reach. A filter whose
 // alternations are at least r+1 at ratio 1 is the optimum; at ratio q its
 // error is within the factor q of the optimum's.
@@ -120,6 +121,7 @@ inline Figures check_design(const LongSpec& spec, const std::vector<double>& h) 
     out.band_errors.assign(spec.bands.size(), 0.0);
     for (std::size_t bi = 0; bi < spec.bands.size(); ++bi) {
         const LongBand& b = spec.bands[bi];
+        const LongBand& b_band = b;
         double lo = 0, hi = 0;
         edges_of(spec, b, lo, hi);
         std::vector<Extremum> e;
@@ -142,14 +144,34 @@ inline Figures check_design(const LongSpec& spec, const std::vector<double>& h) 
             const bool right = i + 1 == e.size() || s * e[i].e >= s * e[i + 1].e;
             if (e[i].e == 0.0 || !left || !right) continue;
             Extremum peak = e[i];
-            // Between grid points (not next to an edge, whose spacing
-            // differs) the peak of the parabola through the three values.
-            if (i >= 2 && i + 2 < e.size()) {
+            if (i > 0 && i + 1 < e.size()) {
                 const double a = e[i - 1].e, b = e[i].e, z = e[i + 1].e;
                 const double curve = a - 2.0 * b + z;
-                if (curve != 0.0) {
+                const bool resolved = std::fabs(a - b) < 0.01 * std::fabs(b) && std::fabs(z - b) < 0.01 * std::fabs(b);
+                if (resolved && i >= 2 && i + 2 < e.size() && curve != 0.0) {
+                    // A well resolved peak between grid points (not next to
+                    // an edge, whose spacing differs): the vertex of the
+                    // parabola through the three values.
                     const double offset = 0.5 * (a - z) / curve;
                     if (std::fabs(offset) <= 0.5) peak.e = b - 0.25 * (a - z) * offset;
+                } else {
+                    // A sharp one: golden-section search on the amplitude
+                    // evaluated directly.
+                    auto err = [&](double f) {
+                        return s * weight(spec, b_band, f) * (desired(spec, b_band, f) - amplitude(h, anti, f));
+                    };
+                    double lo_f = e[i - 1].f, hi_f = e[i + 1].f;
+                    const double g = 0.6180339887498949;
+                    double c1 = hi_f - g * (hi_f - lo_f), c2 = lo_f + g * (hi_f - lo_f);
+                    double v1 = err(c1), v2 = err(c2);
+                    for (int it = 0; it < 30; ++it) {
+                        if (v1 >= v2) {
+                            hi_f = c2; c2 = c1; v2 = v1; c1 = hi_f - g * (hi_f - lo_f); v1 = err(c1);
+                        } else {
+                            lo_f = c1; c1 = c2; v1 = v2; c2 = lo_f + g * (hi_f - lo_f); v2 = err(c2);
+                        }
+                    }
+                    peak.e = s * std::max({v1, v2, s * b});
                 }
             }
             out.max_error = std::max(out.max_error, std::fabs(peak.e));

@@ -241,7 +241,7 @@ TEST(LongAdapter, TakesThePackagesSpecification) {
 
     spec.response_kind = RESPONSE_DIFFERENTIATOR;
     spec.band_count = 1;
-    spec.edges = {0, 0, 20.0f};
+    spec.edges = {0, 0, 24.0f};
     spec.values = {0, 1.0f};
     spec.ripples = {0, 0.05f};
     spec.length = 100;
