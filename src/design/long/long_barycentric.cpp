@@ -6,36 +6,27 @@
 
 namespace pmfir::longfir {
 
-namespace pair_lanes {
-constexpr std::int32_t W = 2;
-typedef pmfir::Pair Doubles;
-typedef long long Integers __attribute__((vector_size(2 * sizeof(long long))));
-}  // namespace pair_lanes
-
-#define LANES_NAME pair_kernels
-#define LANES_TYPES pair_lanes
-#define LANES_ATTR
+namespace baseline {
+using namespace pmfir::baseline_lanes;
+#define LANES_TARGET
 #include "design/long/long_barycentric_lanes.inc"
-#undef LANES_NAME
-#undef LANES_TYPES
-#undef LANES_ATTR
+#undef LANES_TARGET
+}  // namespace baseline
 
-#if defined(PMFIR_FOUR_LANES)
-#define LANES_NAME avx2_kernels
-#define LANES_TYPES pmfir::avx2_lanes
-#define LANES_ATTR PMFIR_AVX2
+#if defined(PMFIR_X86_VECTOR_UNITS)
+namespace avx2 {
+using namespace pmfir::avx2_lanes;
+#define LANES_TARGET PMFIR_AVX2
 #include "design/long/long_barycentric_lanes.inc"
-#undef LANES_NAME
-#undef LANES_TYPES
-#undef LANES_ATTR
+#undef LANES_TARGET
+}  // namespace avx2
 
-#define LANES_NAME avx512_kernels
-#define LANES_TYPES pmfir::avx512_lanes
-#define LANES_ATTR PMFIR_AVX512
+namespace avx512 {
+using namespace pmfir::avx512_lanes;
+#define LANES_TARGET PMFIR_AVX512
 #include "design/long/long_barycentric_lanes.inc"
-#undef LANES_NAME
-#undef LANES_TYPES
-#undef LANES_ATTR
+#undef LANES_TARGET
+}  // namespace avx512
 #endif
 
 namespace {
@@ -50,18 +41,19 @@ void node_product(const double* x, std::int32_t n8, std::int32_t i, double& mant
     double m[BARY_LANES];
     std::int64_t e[BARY_LANES];
     const double xi = x[i];
-#if defined(PMFIR_FOUR_LANES)
-    if (avx512_for(unit)) {
-        avx512_kernels::node_product(x, n8, xi, m, e);
-    } else if (avx2_for(unit)) {
-        avx2_kernels::node_product(x, n8, xi, m, e);
-    } else {
-        pair_kernels::node_product(x, n8, xi, m, e);
-    }
-#else
-    (void)unit;
-    pair_kernels::node_product(x, n8, xi, m, e);
+    switch (usable_unit(unit)) {
+#if defined(PMFIR_X86_VECTOR_UNITS)
+    case VectorUnit::AVX512:
+        avx512::node_product(x, n8, xi, m, e);
+        break;
+    case VectorUnit::AVX2:
+        avx2::node_product(x, n8, xi, m, e);
+        break;
 #endif
+    default:
+        baseline::node_product(x, n8, xi, m, e);
+        break;
+    }
     // The lanes' mantissas are in [1, 2): their product needs no care.
     double p = 1.0;
     std::int64_t sum = 0;
@@ -79,18 +71,19 @@ void barycentric_sums(const double* x, const double* b, const double* by, std::i
                       double& s1, VectorUnit unit) {
     double a0[BARY_LANES];
     double a1[BARY_LANES];
-#if defined(PMFIR_FOUR_LANES)
-    if (avx512_for(unit)) {
-        avx512_kernels::barycentric_sums(x, b, by, n8, t, a0, a1);
-    } else if (avx2_for(unit)) {
-        avx2_kernels::barycentric_sums(x, b, by, n8, t, a0, a1);
-    } else {
-        pair_kernels::barycentric_sums(x, b, by, n8, t, a0, a1);
-    }
-#else
-    (void)unit;
-    pair_kernels::barycentric_sums(x, b, by, n8, t, a0, a1);
+    switch (usable_unit(unit)) {
+#if defined(PMFIR_X86_VECTOR_UNITS)
+    case VectorUnit::AVX512:
+        avx512::barycentric_sums(x, b, by, n8, t, a0, a1);
+        break;
+    case VectorUnit::AVX2:
+        avx2::barycentric_sums(x, b, by, n8, t, a0, a1);
+        break;
 #endif
+    default:
+        baseline::barycentric_sums(x, b, by, n8, t, a0, a1);
+        break;
+    }
     s0 = lane_sum(a0);
     s1 = lane_sum(a1);
 }

@@ -45,7 +45,7 @@ std::int32_t padded(std::int32_t n) { return (n + BARY_LANES - 1) / BARY_LANES *
 // once for the problem.
 struct Trial {
     const Problem* p = nullptr;
-    VectorUnit unit = VectorUnit::WIDEST;
+    VectorUnit unit = VectorUnit::BASELINE;
     std::int32_t L = 0;  // Chebyshev points 0..L
     Reference ref;
     std::vector<double> x_nan;  // the reference's abscissae, padded with NaN (node products)
@@ -432,7 +432,7 @@ LongResult design_long(const LongSpec& spec, VectorUnit unit) {
     return result;
 }
 
-LongResult design_long(const LongSpec& spec) { return design_long(spec, VectorUnit::WIDEST); }
+LongResult design_long(const LongSpec& spec) { return design_long(spec, processor_unit()); }
 
 LongSpec long_spec_from_filter_spec(const FilterSpec& spec) {
     LongSpec out;

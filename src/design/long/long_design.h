@@ -70,8 +70,8 @@ constexpr double LONG_PRECISION_FLOOR = 1e-12;
 constexpr double LONG_ZERO_CLEARANCE = 1e-9;
 
 LongResult design_long(const LongSpec& spec);
-// The same with the vector unit named (for the tests, which check that every
-// unit gives the same taps).
+// The same on the vector unit named (the processor's, processor_unit(), by
+// default; the tests check that every unit gives the same taps).
 LongResult design_long(const LongSpec& spec, VectorUnit unit);
 
 // A specification of the package's form (edges in kilohertz) as one of the

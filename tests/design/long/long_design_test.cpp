@@ -165,9 +165,10 @@ TEST(LongDesign, SameTapsForEveryThreadCount) {
 
 TEST(LongDesign, SameTapsOnEveryVectorUnit) {
     const LongSpec s = check::lowpass(301, 0.2, 0.02);
-    const LongResult widest = design_long(s, VectorUnit::WIDEST);
-    for (VectorUnit u : {VectorUnit::AVX2, VectorUnit::SCALAR}) {
-        EXPECT_EQ(bits(design_long(s, u).taps), bits(widest.taps));
+    const LongResult baseline = design_long(s, VectorUnit::BASELINE);
+    for (VectorUnit u : ALL_VECTOR_UNITS) {
+        if (!processor_has(u)) continue;
+        EXPECT_EQ(bits(design_long(s, u).taps), bits(baseline.taps)) << unit_name(u);
     }
 }
 
