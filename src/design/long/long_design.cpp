@@ -24,7 +24,7 @@ namespace {
 // roughly, and the first trials of the full length vary so widely that
 // double precision loses the levelled error.
 constexpr std::int32_t SCALED_START_TERMS = 96;
-constexpr double SHORTER_RATIO = 1.25;
+constexpr double SHORTER_RATIO = 2.0;
 // The shorter designs need only a reference, not the last digits.
 constexpr double SHORTER_TOLERANCE = 1e-3;
 // Designs with at least this many terms use the threads.
@@ -297,23 +297,31 @@ Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Worker
 // terms scaled from a design of a quarter of the length.
 void start_reference(Trial& t, std::int32_t density, Workers* workers);
 
-// The levelled error of the trial's reference (0 where it has none).
-double reference_level(Trial& t, Workers* workers) {
-    if (!set_reference(t) || !level_error(t, workers)) return 0.0;
-    return std::fabs(t.delta);
+// The largest error of the first trial of the trial's reference (infinite
+// where it has none), the trial starting from the series in `seed`.
+double first_trial_error(Trial& t, const std::vector<double>& seed, Workers* workers) {
+    std::copy(seed.begin(), seed.end(), t.series.begin());
+    series_on_grid(t.on_grid, t.series.data(), t.p->r, t.search.u.data());
+    if (!set_reference(t) || !level_error(t, workers)) return INFINITY;
+    trial_series(t, workers);
+    search_extrema(t.search, *t.p, workers);
+    return std::isfinite(t.search.max_error) ? t.search.max_error : INFINITY;
 }
 
 // The reference scaled from a shorter one, with the points of each band
-// counted so that the levelled error is largest: the proportional counts,
-// then, boundary by boundary, up to two points moved across it where that
-// raises the level. (A reference with too few points in a band forces signs
-// onto its edges that the optimum does not have; its level is far lower.)
+// counted so that the first trial's largest error is smallest: the
+// proportional counts, then, boundary by boundary, one or two points moved
+// across it where that lowers it. (A reference with a point too many in a
+// band makes the trial oscillate once too often there; the exchange can
+// only push that ripple out at a band's end, and a high-degree trial
+// without its end point shoots up there by about r^2 times the level.)
 void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers) {
     const Problem& p = *t.p;
+    const std::vector<double> seed = t.series;
     std::vector<std::int32_t> counts;
     scaled_counts(p, shorter, counts);
     scaled_reference(p, shorter, counts, t.ref);
-    double best = reference_level(t, workers);
+    double best = first_trial_error(t, seed, workers);
     for (std::size_t b = 0; b + 1 < counts.size(); ++b) {
         std::int32_t chosen = 0;
         for (std::int32_t shift : {-2, -1, 1, 2}) {
@@ -322,9 +330,9 @@ void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers)
             trial[b + 1] -= shift;
             if (trial[b] < 1 || trial[b + 1] < 1) continue;
             scaled_reference(p, shorter, trial, t.ref);
-            const double level = reference_level(t, workers);
-            if (level > best) {
-                best = level;
+            const double error = first_trial_error(t, seed, workers);
+            if (error < best) {
+                best = error;
                 chosen = shift;
             }
         }
@@ -332,6 +340,8 @@ void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers)
         counts[b + 1] -= chosen;
     }
     scaled_reference(p, shorter, counts, t.ref);
+    std::copy(seed.begin(), seed.end(), t.series.begin());
+    series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data());
 }
 
 void start_reference(Trial& t, std::int32_t density, Workers* workers) {
