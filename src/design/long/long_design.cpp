@@ -24,7 +24,9 @@ namespace {
 // roughly, and the first trials of the full length vary so widely that
 // double precision loses the levelled error.
 constexpr std::int32_t SCALED_START_TERMS = 96;
-constexpr double SHORTER_RATIO = 2.0;
+// The first attempt starts from half the length; where it does not
+// converge, attempts with designs closer to the length follow.
+constexpr double SHORTER_RATIOS[] = {2.0, 1.5, 1.25};
 // The shorter designs need only a reference, not the last digits.
 constexpr double SHORTER_TOLERANCE = 1e-3;
 // Designs with at least this many terms use the threads.
@@ -295,7 +297,7 @@ Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Worker
 
 // The reference a design starts from: spread over the bands, or for many
 // terms scaled from a design of a quarter of the length.
-void start_reference(Trial& t, std::int32_t density, Workers* workers);
+void start_reference(Trial& t, std::int32_t density, double ratio, Workers* workers);
 
 // The largest error of the first trial of the trial's reference (infinite
 // where it has none), the trial starting from the series in `seed`.
@@ -344,19 +346,19 @@ void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers)
     series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data());
 }
 
-void start_reference(Trial& t, std::int32_t density, Workers* workers) {
+void start_reference(Trial& t, std::int32_t density, double ratio, Workers* workers) {
     const Problem& p = *t.p;
     if (p.r <= SCALED_START_TERMS) {
         uniform_reference(p, t.ref);
         return;
     }
-    std::int32_t length = static_cast<std::int32_t>(p.length / SHORTER_RATIO);
+    std::int32_t length = static_cast<std::int32_t>(p.length / ratio);
     if ((length - p.length) % 2 != 0) ++length;
     const Problem q = problem_with_length(p, length);
     Workers* pool = q.r >= THREADED_TERMS ? workers : nullptr;
     Trial shorter;
     make_trial(shorter, q, density, t.unit);
-    start_reference(shorter, density, pool);
+    start_reference(shorter, density, ratio, pool);
     exchange(shorter, SHORTER_TOLERANCE, LONG_DEFAULT_ITERATIONS, pool);
     t.shorter_bound = shorter.shorter_bound;
     if (shorter.search.max_error > 0.0 && std::isfinite(shorter.search.max_error)) {
@@ -377,36 +379,15 @@ LongResult with_status(LongStatus status, std::string reason) {
     return r;
 }
 
-}  // namespace
 
-LongResult design_long(const LongSpec& spec, VectorUnit unit) {
-    const std::string invalid = invalid_reason(spec);
-    if (!invalid.empty()) return with_status(LongStatus::InvalidSpec, invalid);
-    std::string degenerate;
-    const Problem p = make_problem(spec, degenerate);
-    if (!degenerate.empty()) return with_status(LongStatus::Degenerate, degenerate);
+// One attempt at the design of p, its chain of shorter designs scaled by
+// `ratio`.
+LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Workers* pool, double ratio) {
     LongResult result;
     result.terms = p.r;
-
     Trial t;
     make_trial(t, p, spec.grid_density, unit);
-    if (static_cast<std::int32_t>(t.search.f.size()) < p.r + 1) {
-        return with_status(LongStatus::Degenerate, "the bands are too narrow for the reference of r+1 points");
-    }
-    if (p.scale == 0.0) {
-        result.status = LongStatus::BelowPrecisionFloor;
-        result.reason = "every desired value is 0: the optimum is the zero filter";
-        result.taps.assign(static_cast<std::size_t>(p.length), 0.0);
-        result.band_errors.assign(p.bands.size(), 0.0);
-        return result;
-    }
-    Workers workers;
-    Workers* pool = nullptr;
-    if (p.r >= THREADED_TERMS && thread_count(spec.threads) > 1) {
-        start_workers(workers, thread_count(spec.threads));
-        pool = &workers;
-    }
-    start_reference(t, spec.grid_density, pool);
+    start_reference(t, spec.grid_density, ratio, pool);
     const std::int32_t limit = spec.max_iterations > 0 ? spec.max_iterations : LONG_DEFAULT_ITERATIONS;
     const Outcome out = exchange(t, spec.tolerance, limit, pool);
 
@@ -440,6 +421,47 @@ LongResult design_long(const LongSpec& spec, VectorUnit unit) {
         result.reason = "the arithmetic overflowed";
     }
     return result;
+}
+
+}  // namespace
+
+LongResult design_long(const LongSpec& spec, VectorUnit unit) {
+    const std::string invalid = invalid_reason(spec);
+    if (!invalid.empty()) return with_status(LongStatus::InvalidSpec, invalid);
+    std::string degenerate;
+    const Problem p = make_problem(spec, degenerate);
+    if (!degenerate.empty()) return with_status(LongStatus::Degenerate, degenerate);
+    {
+        SearchGrid probe;
+        make_search_grid(probe, p, spec.grid_density);
+        if (static_cast<std::int32_t>(probe.f.size()) < p.r + 1) {
+            return with_status(LongStatus::Degenerate, "the bands are too narrow for the reference of r+1 points");
+        }
+    }
+    if (p.scale == 0.0) {
+        LongResult result;
+        result.terms = p.r;
+        result.status = LongStatus::BelowPrecisionFloor;
+        result.reason = "every desired value is 0: the optimum is the zero filter";
+        result.taps.assign(static_cast<std::size_t>(p.length), 0.0);
+        result.band_errors.assign(p.bands.size(), 0.0);
+        return result;
+    }
+    Workers workers;
+    Workers* pool = nullptr;
+    if (p.r >= THREADED_TERMS && thread_count(spec.threads) > 1) {
+        start_workers(workers, thread_count(spec.threads));
+        pool = &workers;
+    }
+    LongResult best;
+    for (double ratio : SHORTER_RATIOS) {
+        LongResult r = attempt(p, spec, unit, pool, ratio);
+        const bool done = r.status == LongStatus::Converged || r.status == LongStatus::BelowPrecisionFloor;
+        if (done || best.taps.empty() || (std::isfinite(r.gap) && !(r.gap >= best.gap))) best = std::move(r);
+        // A design that starts from a spread reference has no other start.
+        if (done || p.r <= SCALED_START_TERMS) break;
+    }
+    return best;
 }
 
 LongResult design_long(const LongSpec& spec) { return design_long(spec, processor_unit()); }

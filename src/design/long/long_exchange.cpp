@@ -6,6 +6,21 @@
 
 namespace pmfir::longfir {
 
+namespace {
+
+// The edges of band b for the points of a first reference: a quarter of a
+// ripple off the zeros of Q, where a trial would have to be huge to reach
+// the level.
+void start_edges(const Problem& p, const SearchBand& b, double& lo, double& hi) {
+    const double off = 0.25 / (p.r + 1);
+    lo = b.lower;
+    hi = b.upper;
+    if (p.symmetry_case >= 3 && lo < off) lo = std::min(off, 0.5 * (b.lower + b.upper));
+    if ((p.symmetry_case == 2 || p.symmetry_case == 3) && hi > 0.5 - off) hi = std::max(0.5 - off, 0.5 * (b.lower + b.upper));
+}
+
+}  // namespace
+
 void uniform_reference(const Problem& p, Reference& ref) {
     const std::int32_t points = p.r + 1;
     ref.f.resize(static_cast<std::size_t>(points));
@@ -21,7 +36,10 @@ void uniform_reference(const Problem& p, Reference& ref) {
             ++b;
         }
         const SearchBand& band = p.bands[b];
-        ref.f[static_cast<std::size_t>(j)] = std::min(band.upper, band.lower + (s - start));
+        double lo = 0, hi = 0;
+        start_edges(p, band, lo, hi);
+        const double f = band.lower + (s - start);
+        ref.f[static_cast<std::size_t>(j)] = std::clamp(lo + (f - band.lower) * (hi - lo) / (band.upper - band.lower), lo, hi);
         ref.band[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(b);
     }
 }
@@ -99,7 +117,9 @@ void scaled_reference(const Problem& p, const Reference& shorter, const std::vec
             } else {
                 f = band.lower + (band.upper - band.lower) * (count == 1 ? 0.5 : static_cast<double>(j) / (count - 1));
             }
-            ref.f[at] = std::clamp(f, band.lower, band.upper);
+            double lo = 0, hi = 0;
+            start_edges(p, band, lo, hi);
+            ref.f[at] = std::clamp(f, lo, hi);
             ref.band[at] = b;
             ++at;
         }
