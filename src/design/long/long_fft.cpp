@@ -1,10 +1,52 @@
 #include "design/long/long_fft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
+#include "design/lanes.h"
+
 namespace pmfir::longfir {
+
+namespace baseline {
+using namespace pmfir::baseline_lanes;
+#define LANES_TARGET
+#include "design/long/long_fft_lanes.inc"
+#undef LANES_TARGET
+}  // namespace baseline
+
+#if defined(PMFIR_X86_VECTOR_UNITS)
+namespace avx2 {
+using namespace pmfir::avx2_lanes;
+#define LANES_TARGET PMFIR_AVX2
+#include "design/long/long_fft_lanes.inc"
+#undef LANES_TARGET
+}  // namespace avx2
+
+namespace avx512 {
+using namespace pmfir::avx512_lanes;
+#define LANES_TARGET PMFIR_AVX512
+#include "design/long/long_fft_lanes.inc"
+#undef LANES_TARGET
+}  // namespace avx512
+#endif
+
+namespace {
+
+// One stage of span 2 * half, on the widest unit the block takes.
+void stage(double* re, double* im, std::int32_t n, std::int32_t half, const double* wr, const double* wi,
+           VectorUnit unit) {
+#if defined(PMFIR_X86_VECTOR_UNITS)
+    if (unit == VectorUnit::AVX512 && half % 8 == 0) return avx512::butterfly_stage(re, im, n, half, wr, wi);
+    if (unit >= VectorUnit::AVX2 && half % 4 == 0) return avx2::butterfly_stage(re, im, n, half, wr, wi);
+#else
+    (void)unit;
+#endif
+    baseline::butterfly_stage(re, im, n, half, wr, wi);
+}
+
+}  // namespace
 
 std::int32_t power_of_two_at_least(std::int64_t n) {
     std::int64_t p = 1;
@@ -14,13 +56,16 @@ std::int32_t power_of_two_at_least(std::int64_t n) {
 
 void make_radix2_plan(Radix2Plan& plan, std::int32_t n) {
     plan.n = n;
-    const auto half = static_cast<std::size_t>(n / 2);
-    plan.cos_w.resize(half);
-    plan.sin_w.resize(half);
-    for (std::size_t k = 0; k < half; ++k) {
-        const double a = 2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
-        plan.cos_w[k] = std::cos(a);
-        plan.sin_w[k] = std::sin(a);
+    const auto size = static_cast<std::size_t>(std::max(n - 1, 1));
+    plan.cos_w.assign(size, 1.0);
+    plan.sin_w.assign(size, 0.0);
+    for (std::int32_t len = 2; len <= n; len *= 2) {
+        const std::int32_t half = len / 2;
+        for (std::int32_t k = 0; k < half; ++k) {
+            const double a = 2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(len);
+            plan.cos_w[static_cast<std::size_t>(half - 1 + k)] = std::cos(a);
+            plan.sin_w[static_cast<std::size_t>(half - 1 + k)] = -std::sin(a);
+        }
     }
     plan.reversed.resize(static_cast<std::size_t>(n));
     std::int32_t bits = 0;
@@ -41,25 +86,18 @@ void radix2_forward(const Radix2Plan& plan, double* re, double* im) {
             std::swap(im[i], im[j]);
         }
     }
-    for (std::int32_t len = 2; len <= n; len *= 2) {
+    // The first stage has no twiddle.
+    for (std::int32_t s = 0; s + 1 < n; s += 2) {
+        const double ar = re[s], ai = im[s];
+        re[s] = ar + re[s + 1];
+        im[s] = ai + im[s + 1];
+        re[s + 1] = ar - re[s + 1];
+        im[s + 1] = ai - im[s + 1];
+    }
+    const VectorUnit unit = usable_unit(plan.unit);
+    for (std::int32_t len = 4; len <= n; len *= 2) {
         const std::int32_t half = len / 2;
-        const std::int32_t stride = n / len;
-        for (std::int32_t start = 0; start < n; start += len) {
-            double* ar = re + start;
-            double* ai = im + start;
-            double* br = ar + half;
-            double* bi = ai + half;
-            for (std::int32_t k = 0; k < half; ++k) {
-                const double wr = plan.cos_w[static_cast<std::size_t>(k * stride)];
-                const double wi = -plan.sin_w[static_cast<std::size_t>(k * stride)];
-                const double tr = br[k] * wr - bi[k] * wi;
-                const double ti = br[k] * wi + bi[k] * wr;
-                br[k] = ar[k] - tr;
-                bi[k] = ai[k] - ti;
-                ar[k] = ar[k] + tr;
-                ai[k] = ai[k] + ti;
-            }
-        }
+        stage(re, im, n, half, plan.cos_w.data() + (half - 1), plan.sin_w.data() + (half - 1), unit);
     }
 }
 

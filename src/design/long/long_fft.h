@@ -9,13 +9,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "design/vector_unit.h"
+
 namespace pmfir::longfir {
 
 // The transform of a power-of-two length n: X(k) = sum_j x(j) e^(-2 pi i jk/n).
 struct Radix2Plan {
     std::int32_t n = 0;
-    std::vector<double> cos_w, sin_w;       // cos, sin of 2 pi k / n, k < n/2
+    // The twiddles of every stage side by side: for the stage of span len,
+    // cos and -sin of 2 pi k / len, k < len/2, from index len/2 - 1 on.
+    std::vector<double> cos_w, sin_w;
     std::vector<std::int32_t> reversed;     // bit-reversed index
+    VectorUnit unit = processor_unit();     // the unit the butterflies run on (every one gives the same bits)
 };
 
 void make_radix2_plan(Radix2Plan& plan, std::int32_t n);

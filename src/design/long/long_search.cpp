@@ -17,6 +17,10 @@ constexpr std::int32_t CHUNK_SAMPLES = 4096;
 // itself.
 constexpr std::int32_t GOLDEN_STEPS = 20;
 constexpr double GOLDEN = 0.6180339887498949;
+// Steps of the parabolic refinement, and the move (in grid steps) below
+// which it has converged: the value is then within about 1e-12 of the peak.
+constexpr std::int32_t PARABOLA_STEPS = 8;
+constexpr double PARABOLA_TOLERANCE = 1e-6;
 // Grid steps within which a refined peak is moved onto its bracket's end.
 constexpr double SNAP = 1e-3;
 
@@ -36,9 +40,10 @@ double error_at(const SearchGrid& s, const Problem& p, const SearchBand& b, doub
 }
 
 // The extremum of sign `sign` between grid positions lo and hi, better than
-// (best_pos, best) or that one.
-void refine(const SearchGrid& s, const Problem& p, const SearchBand& b, double lo, double hi, double sign,
-            double& best_pos, double& best) {
+// (best_pos, best) or that one: golden-section search, for a peak next to a
+// band edge (which may be the peak itself).
+void refine_golden(const SearchGrid& s, const Problem& p, const SearchBand& b, double lo, double hi, double sign,
+                   double& best_pos, double& best) {
     if (!(hi > lo)) return;
     double a = lo, z = hi;
     double c = z - GOLDEN * (z - a), d = a + GOLDEN * (z - a);
@@ -67,6 +72,38 @@ void refine(const SearchGrid& s, const Problem& p, const SearchBand& b, double l
     if (g > sign * best) {
         best_pos = pos;
         best = sign * g;
+    }
+}
+
+// The same for a peak at an interior sample b between samples a and c
+// (g = sign * E known at all three): successive parabolic interpolation,
+// a few evaluations where golden section takes twenty.
+void refine_parabolic(const SearchGrid& s, const Problem& p, const SearchBand& band, double a, double ga, double b,
+                      double gb, double c, double gc, double sign, double& best_pos, double& best) {
+    for (std::int32_t it = 0; it < PARABOLA_STEPS; ++it) {
+        const double u = (b - a) * (gb - gc), w = (b - c) * (gb - ga);
+        const double den = u - w;
+        if (den == 0.0) break;
+        const double v = b - 0.5 * ((b - a) * u - (b - c) * w) / den;
+        if (!(v > a && v < c) || std::fabs(v - b) < PARABOLA_TOLERANCE) break;
+        const double gv = sign * error_at(s, p, band, v);
+        if (v < b) {
+            if (gv > gb) {
+                c = b, gc = gb, b = v, gb = gv;
+            } else {
+                a = v, ga = gv;
+            }
+        } else {
+            if (gv > gb) {
+                a = b, ga = gb, b = v, gb = gv;
+            } else {
+                c = v, gc = gv;
+            }
+        }
+    }
+    if (gb > sign * best) {
+        best_pos = b;
+        best = sign * gb;
     }
 }
 
@@ -124,7 +161,12 @@ void extrema_task(void* context, std::int32_t chunk) {
         double best = s.e[k];
         const double lo = k > first ? s.f[k - 1] * to_pos : pos;
         const double hi = k < last ? s.f[k + 1] * to_pos : pos;
-        refine(s, p, band, lo, hi, sign, pos, best);
+        if (k > first && k < last) {
+            refine_parabolic(s, p, band, lo, sign * s.e[k - 1], pos, sign * s.e[k], hi, sign * s.e[k + 1], sign, pos,
+                             best);
+        } else {
+            refine_golden(s, p, band, lo, hi, sign, pos, best);
+        }
         Candidate& c = s.found[static_cast<std::size_t>(begin + count++)];
         c.f = pos == s.f[k] * to_pos ? s.f[k] : pos / to_pos;
         c.e = best;
