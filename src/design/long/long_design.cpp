@@ -312,8 +312,8 @@ double first_trial_error(Trial& t, const std::vector<double>& seed, Workers* wor
 
 // The reference scaled from a shorter one, with the points of each band
 // counted so that the first trial's largest error is smallest: the
-// proportional counts, then, boundary by boundary, one or two points moved
-// across it where that lowers it. (A reference with a point too many in a
+// proportional counts, then, boundary by boundary, one point moved across
+// it either way, and a second the way the first helped. (A reference with a point too many in a
 // band makes the trial oscillate once too often there; the exchange can
 // only push that ripple out at a band's end, and a high-degree trial
 // without its end point shoots up there by about r^2 times the level.)
@@ -324,22 +324,27 @@ void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers)
     scaled_counts(p, shorter, counts);
     scaled_reference(p, shorter, counts, t.ref);
     double best = first_trial_error(t, seed, workers);
+    // Whether moving `shift` points across boundary b lowers the error.
+    auto better = [&](std::size_t b, std::int32_t shift) {
+        std::vector<std::int32_t> trial = counts;
+        trial[b] += shift;
+        trial[b + 1] -= shift;
+        if (trial[b] < 1 || trial[b + 1] < 1) return false;
+        scaled_reference(p, shorter, trial, t.ref);
+        const double error = first_trial_error(t, seed, workers);
+        if (!(error < best)) return false;
+        best = error;
+        return true;
+    };
     for (std::size_t b = 0; b + 1 < counts.size(); ++b) {
-        std::int32_t chosen = 0;
-        for (std::int32_t shift : {-2, -1, 1, 2}) {
-            std::vector<std::int32_t> trial = counts;
-            trial[b] += shift;
-            trial[b + 1] -= shift;
-            if (trial[b] < 1 || trial[b + 1] < 1) continue;
-            scaled_reference(p, shorter, trial, t.ref);
-            const double error = first_trial_error(t, seed, workers);
-            if (error < best) {
-                best = error;
-                chosen = shift;
-            }
+        // One point each way; a second only where the first helped.
+        for (std::int32_t direction : {1, -1}) {
+            if (!better(b, direction)) continue;
+            const std::int32_t chosen = better(b, 2 * direction) ? 2 * direction : direction;
+            counts[b] += chosen;
+            counts[b + 1] -= chosen;
+            break;
         }
-        counts[b] += chosen;
-        counts[b + 1] -= chosen;
     }
     scaled_reference(p, shorter, counts, t.ref);
     std::copy(seed.begin(), seed.end(), t.series.begin());
