@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 #include <sstream>
+#include <utility>
 
 #include "design/grid.h"
 #include "design/long/long_barycentric.h"
@@ -26,7 +27,8 @@ namespace {
 constexpr std::int32_t SCALED_START_TERMS = 96;
 // The first attempt starts from half the length; where it does not
 // converge, attempts with designs closer to the length follow.
-constexpr double SHORTER_RATIOS[] = {2.0, 1.5, 1.25};
+// The last attempt (ratio 0) starts from a spread reference.
+constexpr double SHORTER_RATIOS[] = {2.0, 1.5, 1.25, 0.0};
 // The shorter designs need only a reference, not the last digits.
 constexpr double SHORTER_TOLERANCE = 1e-3;
 // Designs with at least this many terms use the threads.
@@ -39,6 +41,9 @@ constexpr std::int32_t STALL_ITERATIONS = 5;
 // A design is taken to be below the precision floor only where its last
 // trial's error is below this too (relative, as the floor).
 constexpr double FLOOR_EVIDENCE = 1e-6;
+// A design that does not converge is taken to be below the floor where the
+// chain's errors continue to this factor below it.
+constexpr double FLOOR_MARGIN = 100.0;
 
 
 std::int32_t padded(std::int32_t n) { return (n + BARY_LANES - 1) / BARY_LANES * BARY_LANES; }
@@ -66,6 +71,9 @@ struct Trial {
     // The smallest error (relative, as the floor) a shorter design of the
     // chain reached: the optimum of this length is at most that.
     double shorter_bound = INFINITY;
+    // The converged designs of the chain, shortest first: length and error
+    // (relative, as the floor).
+    std::vector<std::pair<std::int32_t, double>> chain;
     SeriesFromValuesPlan to_series;
     SeriesOnGridPlan on_grid;
     SearchGrid search;
@@ -353,7 +361,7 @@ void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers)
 
 void start_reference(Trial& t, std::int32_t density, double ratio, Workers* workers) {
     const Problem& p = *t.p;
-    if (p.r <= SCALED_START_TERMS) {
+    if (p.r <= SCALED_START_TERMS || ratio == 0.0) {
         uniform_reference(p, t.ref);
         return;
     }
@@ -364,7 +372,9 @@ void start_reference(Trial& t, std::int32_t density, double ratio, Workers* work
     Trial shorter;
     make_trial(shorter, q, density, t.unit);
     start_reference(shorter, density, ratio, pool);
-    exchange(shorter, SHORTER_TOLERANCE, LONG_DEFAULT_ITERATIONS, pool);
+    const Outcome done = exchange(shorter, SHORTER_TOLERANCE, LONG_DEFAULT_ITERATIONS, pool);
+    t.chain = shorter.chain;
+    if (done.status == LongStatus::Converged) t.chain.emplace_back(q.length, floor_level(q, shorter.search.max_error));
     t.shorter_bound = shorter.shorter_bound;
     if (shorter.search.max_error > 0.0 && std::isfinite(shorter.search.max_error)) {
         t.shorter_bound = std::min(t.shorter_bound, floor_level(q, shorter.search.max_error));
@@ -385,9 +395,24 @@ LongResult with_status(LongStatus status, std::string reason) {
 }
 
 
+// The error at `length` continued from the last two converged designs of
+// the chain: for fixed bands the optimum's error falls about exponentially
+// with the length (infinite where the chain has fewer than two).
+double extrapolated_level(const std::vector<std::pair<std::int32_t, double>>& chain, std::int32_t length) {
+    if (chain.size() < 2) return INFINITY;
+    const auto& [n1, e1] = chain[chain.size() - 2];
+    const auto& [n2, e2] = chain.back();
+    if (!(e1 > 0.0 && e2 > 0.0 && e2 < e1) || n2 <= n1) return INFINITY;
+    const double per_tap = std::log(e2 / e1) / (n2 - n1);
+    return e2 * std::exp(per_tap * (length - n2));
+}
+
 // One attempt at the design of p, its chain of shorter designs scaled by
 // `ratio`.
-LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Workers* pool, double ratio) {
+// `estimate` receives the error the chain's designs continue to at this
+// length, `chain_note` the last of them.
+LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Workers* pool, double ratio,
+                   double& estimate, std::string& chain_note) {
     LongResult result;
     result.terms = p.r;
     Trial t;
@@ -412,6 +437,12 @@ LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Work
     const double upper = floor_level(p, result.max_error);
     const bool below = (result.max_error > 0.0 && level < LONG_PRECISION_FLOOR && upper < FLOOR_EVIDENCE) ||
                        t.shorter_bound < LONG_PRECISION_FLOOR;
+    estimate = extrapolated_level(t.chain, p.length);
+    if (!t.chain.empty()) {
+        std::ostringstream from;
+        from << t.chain.back().second << " at " << t.chain.back().first << " taps";
+        chain_note = from.str();
+    }
     if (below) {
         std::ostringstream why;
         why << "the optimum's error (" << level << " of the desired scale) lies below double precision's floor of "
@@ -460,7 +491,18 @@ LongResult design_long(const LongSpec& spec, VectorUnit unit) {
     }
     LongResult best;
     for (double ratio : SHORTER_RATIOS) {
-        LongResult r = attempt(p, spec, unit, pool, ratio);
+        double estimate = INFINITY;
+        std::string chain_note;
+        LongResult r = attempt(p, spec, unit, pool, ratio, estimate, chain_note);
+        if (r.status == LongStatus::NotConverged && estimate < LONG_PRECISION_FLOOR / FLOOR_MARGIN) {
+            std::ostringstream why;
+            why << "the errors of the shorter designs (" << chain_note << ") fall towards about " << estimate
+                << " of the desired scale at this length, below double precision's floor of "
+                << LONG_PRECISION_FLOOR << ": the optimum is out of reach (" << r.reason
+                << "); the taps are the last trial's";
+            r.status = LongStatus::BelowPrecisionFloor;
+            r.reason = why.str();
+        }
         const bool done = r.status == LongStatus::Converged || r.status == LongStatus::BelowPrecisionFloor;
         if (done || best.taps.empty() || (std::isfinite(r.gap) && !(r.gap >= best.gap))) best = std::move(r);
         // A design that starts from a spread reference has no other start.

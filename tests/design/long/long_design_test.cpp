@@ -46,7 +46,8 @@ std::vector<Case> table() {
     const auto F = LongStatus::BelowPrecisionFloor;
     const char* deep = "below about 1e-7 the levelled error is lost in the rounding of the trial (gap 1e-4 to 1e-3)";
     const char* start = "the exchange does not yet find this optimum from its scaled start";
-    const char* floor = "the floor is claimed only when the last trial is below 1e-6 too, which it is not yet here";
+    const char* floor = "the floor is claimed only with evidence (a trial or the shorter designs' errors below it), "
+                        "which the engine does not find here yet";
     return {
         // The lowpass of pass edge 0.2, weights 1 and 10.
         {"lp701_t0.01", check::lowpass(701, 0.2, 0.01), C},
