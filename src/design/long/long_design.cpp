@@ -303,9 +303,6 @@ Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Worker
     }
 }
 
-// The reference a design starts from: spread over the bands, or for many
-// terms scaled from a design of a quarter of the length.
-void start_reference(Trial& t, std::int32_t density, double ratio, Workers* workers);
 
 // The largest error of the first trial of the trial's reference (infinite
 // where it has none), the trial starting from the series in `seed`.
@@ -359,32 +356,58 @@ void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers)
     series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data());
 }
 
-void start_reference(Trial& t, std::int32_t density, double ratio, Workers* workers) {
+// What the chain of shorter designs leaves for the next length: the last
+// one's reference and series, the chain's converged errors and its
+// smallest error.
+struct Seed {
+    bool scaled = false;  // false: start from a spread reference
+    Reference ref;
+    std::vector<double> series;
+    double shorter_bound = INFINITY;
+    std::vector<std::pair<std::int32_t, double>> chain;
+};
+
+// The first reference of t: spread over the bands, or scaled from the
+// seed's, the first trial starting from the seed's series (of fewer terms).
+void start_from(Trial& t, const Seed& seed, Workers* workers) {
     const Problem& p = *t.p;
-    if (p.r <= SCALED_START_TERMS || ratio == 0.0) {
+    if (!seed.scaled) {
         uniform_reference(p, t.ref);
         return;
     }
+    t.chain = seed.chain;
+    t.shorter_bound = seed.shorter_bound;
+    std::fill(t.series.begin(), t.series.end(), 0.0);
+    std::copy(seed.series.begin(), seed.series.end(), t.series.begin());
+    series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data());
+    best_scaled_reference(t, seed.ref, workers);
+}
+
+// The seed of a design of p: for many terms, the design of the length
+// shorter by `ratio` (itself seeded so), which ends before p's buffers are
+// made, so that one design's buffers exist at a time.
+Seed seed_for(const Problem& p, std::int32_t density, double ratio, VectorUnit unit, Workers* workers) {
+    Seed seed;
+    if (p.r <= SCALED_START_TERMS || ratio == 0.0) return seed;
     std::int32_t length = static_cast<std::int32_t>(p.length / ratio);
     if ((length - p.length) % 2 != 0) ++length;
     const Problem q = problem_with_length(p, length);
     Workers* pool = q.r >= THREADED_TERMS ? workers : nullptr;
+    const Seed inner = seed_for(q, density, ratio, unit, pool);
     Trial shorter;
-    make_trial(shorter, q, density, t.unit);
-    start_reference(shorter, density, ratio, pool);
+    make_trial(shorter, q, density, unit);
+    start_from(shorter, inner, pool);
     const Outcome done = exchange(shorter, SHORTER_TOLERANCE, LONG_DEFAULT_ITERATIONS, pool);
-    t.chain = shorter.chain;
-    if (done.status == LongStatus::Converged) t.chain.emplace_back(q.length, floor_level(q, shorter.search.max_error));
-    t.shorter_bound = shorter.shorter_bound;
+    seed.scaled = true;
+    seed.ref = shorter.ref;
+    seed.series.assign(shorter.series.begin(), shorter.series.begin() + q.r);
+    seed.chain = shorter.chain;
+    if (done.status == LongStatus::Converged) seed.chain.emplace_back(q.length, floor_level(q, shorter.search.max_error));
+    seed.shorter_bound = shorter.shorter_bound;
     if (shorter.search.max_error > 0.0 && std::isfinite(shorter.search.max_error)) {
-        t.shorter_bound = std::min(t.shorter_bound, floor_level(q, shorter.search.max_error));
+        seed.shorter_bound = std::min(seed.shorter_bound, floor_level(q, shorter.search.max_error));
     }
-    // The shorter design's trial is a series of fewer terms: the first
-    // trial of this length starts from it.
-    std::fill(t.series.begin(), t.series.end(), 0.0);
-    for (std::int32_t k = 0; k < q.r; ++k) t.series[static_cast<std::size_t>(k)] = shorter.series[static_cast<std::size_t>(k)];
-    series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data());
-    best_scaled_reference(t, shorter.ref, workers);
+    return seed;
 }
 
 LongResult with_status(LongStatus status, std::string reason) {
@@ -415,9 +438,10 @@ LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Work
                    double& estimate, std::string& chain_note) {
     LongResult result;
     result.terms = p.r;
+    const Seed seed = seed_for(p, spec.grid_density, ratio, unit, pool);
     Trial t;
     make_trial(t, p, spec.grid_density, unit);
-    start_reference(t, spec.grid_density, ratio, pool);
+    start_from(t, seed, pool);
     const std::int32_t limit = spec.max_iterations > 0 ? spec.max_iterations : LONG_DEFAULT_ITERATIONS;
     const Outcome out = exchange(t, spec.tolerance, limit, pool);
 
