@@ -271,6 +271,10 @@ Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Worker
         trial_series(t, workers);
         search_extrema(t.search, p, workers);
         const double level = std::fabs(t.delta);
+        if (!std::isfinite(t.search.max_error)) {
+            out.reason = "the trial's values overflowed";
+            return out;
+        }
         out.gap = level > 0.0 ? std::max(0.0, (t.search.max_error - level) / level) : INFINITY;
         out.best_delta = std::max(best_delta, level);
         if (out.gap <= tolerance) {

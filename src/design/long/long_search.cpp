@@ -151,7 +151,10 @@ void extrema_task(void* context, std::int32_t chunk) {
     for (std::int32_t k = begin; k < end; ++k) {
         const std::int32_t b = s.band[k];
         band_error[b] = std::max(band_error[b], std::fabs(s.e[k]) * s.inverse_w[k]);
-        max_error = std::max(max_error, std::fabs(s.e[k]));
+        // A value that is not a number makes the maximum one too: no
+        // comparison may pass over it.
+        max_error = std::isnan(s.e[k]) ? s.e[k] : std::max(max_error, std::fabs(s.e[k]));
+        if (std::isnan(max_error)) break;
         const std::int32_t first = s.band_begin[b];
         const std::int32_t last = s.band_begin[b + 1] - 1;
         if (!is_extremum(s, k, first, last)) continue;
@@ -175,7 +178,7 @@ void extrema_task(void* context, std::int32_t chunk) {
         band_error[b] = std::max(band_error[b], std::fabs(best) / weight_at(band, c.f));
     }
     s.found_count[chunk] = count;
-    s.chunk_max[chunk] = max_error;
+    s.chunk_max[chunk] = std::isnan(max_error) ? INFINITY : max_error;
 }
 
 }  // namespace
