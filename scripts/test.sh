@@ -36,9 +36,12 @@ run_tests() {
         grep -vE -e '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' -e '^ +Start +[0-9]+: ' "$log"
         return "$status"
     fi
-    local name reason
+    local name reason pattern
     while IFS= read -r name; do
-        reason=$(env "$@" ctest --test-dir "$dir" -R "^${name}\$" -V 2>&1 |
+        # The name as a regular expression: parametrised tests carry
+        # "# GetParam() = ..." in theirs.
+        pattern=$(printf '%s' "$name" | sed 's/[][\\.*^$()+?{}|]/\\&/g')
+        reason=$(env "$@" ctest --test-dir "$dir" -R "^${pattern}\$" -V 2>&1 |
                  grep -A1 -E '^[0-9]+: .*: Skipped$' | sed -n '2s/^[0-9]*: //p')
         echo "skipped: $name: ${reason:-no reason given}"
     done < <(sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p' "$log")

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct Case {
     LongStatus expected;
     const char* known_limit = nullptr;  // why the engine does not reach the optimum yet
 };
+
+// The case by its name in the test's listing (what scripts/test.sh matches
+// to report a skip).
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 LongSpec make(std::int32_t n, LongKind kind, std::vector<LongBand> bands) {
     LongSpec s;
