@@ -453,7 +453,8 @@ LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Work
     result.reason = out.reason;
     result.iterations = out.iterations;
     result.gap = out.gap;
-    result.delta = std::fabs(t.delta);
+    // The last level, or where the last reference had none the largest seen.
+    result.delta = std::isfinite(t.delta) ? std::fabs(t.delta) : out.best_delta;
     result.max_error = t.search.max_error;
     result.band_errors = t.search.band_errors;
     result.taps = taps_of(p, t.series);
