@@ -397,7 +397,7 @@ Seed seed_for(const Problem& p, std::int32_t density, double ratio, VectorUnit u
     if ((length - p.length) % 2 != 0) ++length;
     const Problem q = problem_with_length(p, length);
     Workers* pool = q.r >= THREADED_TERMS ? workers : nullptr;
-    const Seed inner = seed_for(q, density, ratio, unit, pool);
+    const Seed inner = seed_for(q, density, SHORTER_RATIOS[0], unit, pool);
     Trial shorter;
     make_trial(shorter, q, density, unit);
     start_from(shorter, inner, pool);
