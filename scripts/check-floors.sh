@@ -3,7 +3,8 @@
 # ground up:
 #   design, platform          the engine and the platform layer (independent)
 #   checks                    the specification checks, on design
-#   formats                   numbers as text and the product's files, on design
+#   formats                   numbers as text, the product's files and the plot
+#                             pictures, on design
 #                             (design, checks and formats: the library floor)
 #   console                   on platform and formats
 #   session                   the run's records, on console and design

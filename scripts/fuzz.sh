@@ -16,7 +16,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz -j "$jobs" >/dev/null
 
 status=0
-for target in number line_editor coefficient_file parameter_file printer_file terminal_replies; do
+for target in number line_editor coefficient_file parameter_file printer_file terminal_replies design_spec; do
     corpus=build-fuzz/corpus/$target
     artifacts=build-fuzz/artifacts/$target/
     mkdir -p "$corpus" "$artifacts"

@@ -29,7 +29,7 @@ command -v pdfinfo >/dev/null || need+=(poppler-utils)
 # The export tests read the exports with NumPy under pytest (Debian's python3).
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || need+=(python3-numpy)
 /usr/bin/python3 -c 'import pytest' 2>/dev/null || need+=(python3-pytest)
-# The companions' command lines.
+# The companions' command lines (pmfir-design's too).
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
 # The package test asks fontconfig which font pmfir-print draws with.
 command -v fc-match >/dev/null || need+=(fontconfig)

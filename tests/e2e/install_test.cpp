@@ -31,7 +31,8 @@ TEST(Install, InstalledCommandsMakeAWorkspaceAndRunADesignThere) {
     ASSERT_EQ(install.status, 0) << install.out << install.err;
     const std::string bin = prefix.path + "/bin/";
     for (const char* file : {"bin/pmfir", "bin/pmfir-select", "bin/pmfir-workspace", "bin/pmfir-shell",
-                             "bin/pmfir-print", "share/man/man1/pmfir.1", "share/doc/pmfir/README.md"})
+                             "bin/pmfir-print", "bin/pmfir-design", "share/man/man1/pmfir.1",
+                             "share/man/man1/pmfir-design.1", "share/doc/pmfir/README.md"})
         EXPECT_TRUE(file_exists(prefix.file(file))) << file;
 
     const ProcessResult help = run_binary(bin + "pmfir", prefix.path, "", {"--help"});
@@ -62,6 +63,12 @@ TEST(Install, InstalledCommandsMakeAWorkspaceAndRunADesignThere) {
     EXPECT_EQ(man.status, 0);
     EXPECT_EQ(man.out, "");
     EXPECT_NE(shell(prefix.path, "MANWIDTH=80 man -l share/man/man1/pmfir.1").out.find("pmfir-workspace"),
+              std::string::npos);
+    const ProcessResult design_man =
+        shell(prefix.path, "MANWIDTH=80 man --warnings -l share/man/man1/pmfir-design.1 2>&1 >/dev/null");
+    EXPECT_EQ(design_man.status, 0);
+    EXPECT_EQ(design_man.out, "");
+    EXPECT_NE(shell(prefix.path, "MANWIDTH=80 man -l share/man/man1/pmfir-design.1").out.find("EXIT STATUS"),
               std::string::npos);
 }
 

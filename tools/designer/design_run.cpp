@@ -1,0 +1,102 @@
+#include "designer/design_run.h"
+
+#include <algorithm>
+#include <string>
+
+#include "design/design.h"
+#include "design/length_estimate.h"
+#include "design/quantize.h"
+#include "design/response.h"
+#include "formats/report_text.h"
+
+namespace pmfir::designer {
+
+Designed design_at_length(const FilterSpec& spec, std::int32_t length, std::int32_t bits) {
+    Designed d;
+    d.spec = spec;
+    d.spec.length = length;
+    d.spec.quantize_requested = bits != 0;
+    take_design(design_filter(d.spec), d.spec, d.result, d.pi);
+    if (bits != 0) apply_quantization(d.result, length, bits);
+    evaluate_response_table(d.spec, d.result, d.pi);
+    measure_band_deviation(d.spec, d.result, d.pi);
+    // The coefficient file's half length, as the menus put it down.
+    d.result.half_length = (length + 1) / 2;
+    d.meets = satisfies_specifications(d.spec, d.result);
+    d.designs = 1;
+    return d;
+}
+
+bool shortest_meeting(const FilterSpec& spec, std::int32_t estimate, std::int32_t longest, std::int32_t bits,
+                      Designed& out) {
+    std::int32_t designs = 0;
+    bool found = false;
+    Designed best;
+    Designed last;
+    const auto try_length = [&](std::int32_t n) {
+        last = design_at_length(spec, n, bits);
+        ++designs;
+        return last;
+    };
+    const std::int32_t start = std::clamp(estimate, LENGTH_MIN, longest);
+    for (const std::int32_t first : {start, start + 1}) {
+        // Only a length below the best found so far can improve on it.
+        const std::int32_t limit = found ? best.spec.length - 1 : longest;
+        std::int32_t n = first;
+        if (n > limit) n = (limit - first) % 2 == 0 ? limit : limit - 1;
+        if (n < LENGTH_MIN) continue;
+        Designed d = try_length(n);
+        if (d.meets) {
+            Designed shortest = d;
+            for (n -= 2; n >= LENGTH_MIN; n -= 2) {
+                d = try_length(n);
+                if (!d.meets) break;
+                shortest = d;
+            }
+            if (!found || shortest.spec.length < best.spec.length) best = shortest;
+            found = true;
+            continue;
+        }
+        for (n += 2; n <= limit; n += 2) {
+            d = try_length(n);
+            if (d.meets) {
+                best = d;
+                found = true;
+                break;
+            }
+        }
+    }
+    out = found ? best : last;
+    out.designs = designs;
+    return found;
+}
+
+bool design_request(const BuiltSpec& built, Designed& out, Problems& problems) {
+    const LengthEstimate estimate = compute_length_estimate(built.spec);
+    FilterSpec spec = built.spec;
+    spec.estimated_length = estimate.length;
+    const std::int32_t longest = SINGLE_ENGINE_LENGTH_MAX;
+    switch (built.length_mode) {
+    case LengthMode::Fixed: out = design_at_length(spec, spec.length, built.bits); break;
+    case LengthMode::Auto:
+        if (estimate.length > longest) {
+            problems.push_back({"--length auto", "the estimated length " + std::to_string(estimate.length) +
+                                                     " is beyond the engine's 130 taps; give a length"});
+            return false;
+        }
+        out = design_at_length(spec, std::max(estimate.length, LENGTH_MIN), built.bits);
+        break;
+    case LengthMode::Min:
+        if (!shortest_meeting(spec, estimate.length, longest, built.bits, out)) {
+            problems.push_back({"--length min", "no length up to 130 meets the specification (" +
+                                                    std::to_string(out.designs) + " designs tried)"});
+            out.estimate = estimate.length;
+            return false;
+        }
+        break;
+    }
+    out.estimate = estimate.length;
+    return true;
+}
+
+}  // namespace pmfir::designer
