@@ -234,6 +234,32 @@ TEST(DesignCommand, TakesTheNyquistFrequencyTypedOneUnitInTheLastPlaceOff) {
     }
 }
 
+// --report prints what the menus' printer copy of the same design puts on
+// paper: the copy in PRN, less its line ends and form feeds.
+TEST(DesignCommand, ReportIsThePrinterCopysText) {
+    for (const bool quantized : {false, true}) {
+        SCOPED_TRACE(quantized);
+        const TempDir dir;
+        write_file(dir.file("VORL.PAR"), DEFAULT_PARAMETER_FILE);
+        write_file(dir.file("SELECT.EXE"), "");
+        const std::string answers = quantized ? "\n1\n8\n1\n1.5\n.01\n.001\n44\nn\ny\n10\nY\n6\n10\n"
+                                              : "\n1\n8\n1\n1.5\n.01\n.001\n44\nn\nn\nY\n6\n10\n";
+        ASSERT_EQ(run_binary(PMFIR_BINARY, dir.path, answers).status, EXIT_STATUS_MENU_EXIT);
+        std::string paper;
+        for (const char ch : read_file(dir.file("PRN")))
+            if (ch != '\f' && ch != '\r') paper += ch;
+        // The copy starts with a line feed before its form feed, and each
+        // line comes after its own line feed.
+        ASSERT_EQ(paper.substr(0, 2), "\n\n");
+        paper = paper.substr(2) + "\n";
+        std::vector<std::string> args = with(LOWPASS, {"--length", "44", "--report"});
+        if (quantized) args.insert(args.end(), {"--bits", "10"});
+        const ProcessResult r = run_binary(PMFIR_DESIGN_BINARY, dir.path, "", args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, paper);
+    }
+}
+
 // The note of "--length min" names the length; that length passes the
 // specification test and the two shorter ones do not.
 TEST(DesignCommand, LengthMinIsTheShortestLengthThatMeetsTheSpecification) {

@@ -13,6 +13,7 @@
 #include "designer/spec_json.h"
 #include "formats/export_formats.h"
 #include "formats/plot_image.h"
+#include "formats/report_text.h"
 #include "platform/files.h"
 
 namespace pmfir::designer {
@@ -77,10 +78,7 @@ bool prepare_outputs(const CommandLine& line, const Designed& d, std::vector<Pen
             files.push_back({out.file, text});
         }
     }
-    if (out.report) {
-        problems.push_back({"--report", "the report's text is not in this build yet"});
-        return false;
-    }
+    if (out.report) standard_output = report_text(design_report(d.spec, d.result)) + standard_output;
     const std::vector<double> taps = design_taps(d);
     for (const PlotRequest& plot : out.plots) {
         const PlotImageKind kind = plot.kind == PlotKind::Magnitude ? PlotImageKind::Magnitude
