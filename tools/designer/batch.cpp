@@ -10,7 +10,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -40,7 +42,7 @@ struct LineReader {
     std::vector<char> buffer = std::vector<char>(READ_CHUNK);
     std::size_t pos = 0;
     std::size_t len = 0;
-    std::uint64_t bytes_read = 0;
+    std::atomic<std::uint64_t> bytes_read{0};  // read by the progress line too
     bool failed = false;
     std::string error;
 
@@ -50,7 +52,7 @@ struct LineReader {
             if (n > 0) {
                 pos = 0;
                 len = static_cast<std::size_t>(n);
-                bytes_read += len;
+                bytes_read.fetch_add(len, std::memory_order_relaxed);
                 return true;
             }
             if (n < 0 && errno == EINTR) continue;
@@ -203,7 +205,7 @@ bool write_lines(Window& w, BatchOutput& out, LineReader& reader, Progress& prog
             pending.clear();
             lock.lock();
             w.ready.wait_for(lock, PROGRESS_INTERVAL, [&] { return front_done() || (w.input_ended && w.slots.empty()); });
-            const std::uint64_t bytes_read = reader.bytes_read;
+            const std::uint64_t bytes_read = reader.bytes_read.load(std::memory_order_relaxed);
             lock.unlock();
             progress.show(designs, bytes_read, false);
             continue;
@@ -225,7 +227,7 @@ bool write_lines(Window& w, BatchOutput& out, LineReader& reader, Progress& prog
             pending.clear();
         }
     }
-    progress.show(designs, reader.bytes_read, true);
+    progress.show(designs, reader.bytes_read.load(std::memory_order_relaxed), true);
     return out.write(pending);
 }
 
@@ -287,7 +289,10 @@ int run_batch(const CommandLine& line) {
             return report_problems(problems, EXIT_USAGE);
         }
     }
-    LineReader reader;
+    // The reader and the window outlive this function when the output fails
+    // and the reader is left waiting on its input.
+    const auto reader_ptr = std::make_shared<LineReader>();
+    LineReader& reader = *reader_ptr;
     reader.fd = fd;
     Progress progress;
     progress.shown = isatty(STDERR_FILENO) == 1;
@@ -309,9 +314,10 @@ int run_batch(const CommandLine& line) {
     signal(SIGPIPE, SIG_IGN);
 
     const unsigned jobs = line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency());
-    Window w;
+    const auto window = std::make_shared<Window>();
+    Window& w = *window;
     w.max_lines = WINDOW_LINES_PER_JOB * jobs;
-    std::thread reading([&] { read_lines(reader, w); });
+    std::thread reading([reader_ptr, window] { read_lines(*reader_ptr, *window); });
     std::vector<std::thread> workers;
     for (unsigned k = 0; k < jobs; ++k) workers.emplace_back([&] { design_lines(w); });
     bool any_refused = false;
