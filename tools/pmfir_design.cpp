@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/command_line.h"
+#include "platform/signals.h"
+
 #include "designer/batch.h"
 #include "designer/command_line.h"
 #include "designer/design_run.h"
@@ -16,9 +19,10 @@
 int main(int argc, char** argv) {
     using namespace pmfir::designer;
     Problems problems;
+    pmfir::ignore_write_signals();
     const CommandLine line = parse_command_line(argc, argv, problems);
+    if (line.exit != pmfir::cli::GO_ON) return line.exit;
     if (!problems.empty()) return report_problems(problems, EXIT_USAGE);
-    if (line.help) return write_standard_output(line.help_text) ? EXIT_DESIGNED : EXIT_NOT_WRITTEN;
     if (line.batch) return run_batch(line);
     return run_single_design(line);
 }

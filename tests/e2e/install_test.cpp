@@ -64,12 +64,6 @@ TEST(Install, InstalledCommandsMakeAWorkspaceAndRunADesignThere) {
     EXPECT_EQ(man.out, "");
     EXPECT_NE(shell(prefix.path, "MANWIDTH=80 man -l share/man/man1/pmfir.1").out.find("pmfir-workspace"),
               std::string::npos);
-    const ProcessResult design_man =
-        shell(prefix.path, "MANWIDTH=80 man --warnings -l share/man/man1/pmfir-design.1 2>&1 >/dev/null");
-    EXPECT_EQ(design_man.status, 0);
-    EXPECT_EQ(design_man.out, "");
-    EXPECT_NE(shell(prefix.path, "MANWIDTH=80 man -l share/man/man1/pmfir-design.1").out.find("EXIT STATUS"),
-              std::string::npos);
 }
 
 // Every installed command has its manual page, which man renders without a
@@ -93,7 +87,7 @@ TEST(Install, EveryCommandHasAManualPage) {
         const ProcessResult shown = shell(prefix.path, "MANWIDTH=80 man -l " + page + " 2>/dev/null");
         EXPECT_NE(shown.out.find("NAME\n       " + name + " "), std::string::npos) << shown.out.substr(0, 300);
     }
-    EXPECT_EQ(commands, 6);
+    EXPECT_EQ(commands, 7);
 }
 
 // The Debian package depends on the package of the font that fontconfig

@@ -39,6 +39,7 @@ struct BadCase {
     std::vector<std::string> args;
     const char* json;         // written to SPEC.json when not null (the args name it)
     const char* names;        // what the line must name
+    bool usage = false;       // a command line CLI11 refuses: the usage follows the line, as in every companion
 };
 
 TEST(DesignCommand, RefusesBadCommandLinesAndSpecificationsWithOneLineAndNoFile) {
@@ -63,8 +64,8 @@ TEST(DesignCommand, RefusesBadCommandLinesAndSpecificationsWithOneLineAndNoFile)
         {"equal multiband gains", {"multiband", "--fs", "8", "--band", "0:1:1:.01", "--band", "1.5:4:1:.01"}, nullptr, "--band"},
         {"a differentiator's slope 0", {"differentiator", "--fs", "8", "--band", "0:3:0:1"}, nullptr, "slope"},
         {"a Hilbert transformer at DC", {"hilbert", "--fs", "8", "--band", "0:3:.01"}, nullptr, "lower edge"},
-        {"an unknown option", with(LOWPASS, {"--colour"}), nullptr, "--colour"},
-        {"a format unknown", with(LOWPASS, {"--format", "xls"}), nullptr, "--format"},
+        {"an unknown option", with(LOWPASS, {"--colour"}), nullptr, "--colour", true},
+        {"a format unknown", with(LOWPASS, {"--format", "xls"}), nullptr, "--format", true},
         {"a plot kind unknown", with(LOWPASS, {"--plot", "phase:P.png"}), nullptr, "--plot"},
         {"a plot file of no picture format", with(LOWPASS, {"--plot", "log:P.gif"}), nullptr, "--plot"},
         {"a C name", with(LOWPASS, {"--format", "c", "--name", "9x"}), nullptr, "--name"},
@@ -114,9 +115,15 @@ TEST(DesignCommand, RefusesBadCommandLinesAndSpecificationsWithOneLineAndNoFile)
         const std::set<std::string> before = entries(dir.path);
         const ProcessResult r = run_binary(PMFIR_DESIGN_BINARY, dir.path, "", args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(lines(r.err), 1U) << r.err;
-        EXPECT_EQ(r.err.rfind("pmfir-design: ", 0), 0U) << r.err;
-        EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+        const std::string first = r.err.substr(0, r.err.find('\n') + 1);
+        if (c.usage) {
+            EXPECT_NE(r.err.find("\nusage: pmfir-design "), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(first, r.err);
+        }
+        EXPECT_EQ(lines(first), 1U) << r.err;
+        EXPECT_EQ(first.rfind("pmfir-design: ", 0), 0U) << r.err;
+        EXPECT_NE(first.find(c.names), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(entries(dir.path), before);
     }

@@ -1,7 +1,6 @@
 #include "designer/batch.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,9 +308,6 @@ int run_batch(const CommandLine& line) {
         problems.push_back({line.output.file, "not written: " + reason});
         return report_problems(problems, EXIT_NOT_WRITTEN);
     }
-    // A reader that leaves the pipe ends the batch with a status, not a
-    // signal.
-    signal(SIGPIPE, SIG_IGN);
 
     const unsigned jobs = line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency());
     const auto window = std::make_shared<Window>();

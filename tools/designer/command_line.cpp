@@ -1,6 +1,6 @@
 #include "designer/command_line.h"
 
-#include <CLI/CLI.hpp>
+#include "cli/command_line.h"
 
 #include <cctype>
 
@@ -11,45 +11,29 @@ namespace pmfir::designer {
 
 namespace {
 
-constexpr const char* USAGE =
+constexpr pmfir::cli::Program PROGRAM = {
+    "pmfir-design",
     "usage: pmfir-design TYPE --fs KHZ --band LOWER:UPPER:VALUE:RIPPLE... [options]\n"
     "       pmfir-design SPEC.json [options]\n"
-    "       pmfir-design --batch SPECS.jsonl [-o OUT.jsonl] [--jobs N]\n"
+    "       pmfir-design --batch SPECS.jsonl [-o OUT.jsonl] [--jobs N]\n",
     "\n"
     "Designs a linear-phase FIR filter as pmfir's menus design it, from a\n"
     "specification on the command line or in a JSON file, with the same checks,\n"
-    "the same engine and the same files.\n"
+    "the same engine and the same files; or a batch of JSON specifications, one\n"
+    "a line, on every core.\n"
     "\n"
-    "  TYPE            lowpass highpass bandpass bandstop multiband\n"
-    "                  differentiator hilbert, or the main menu's number 1-7\n"
-    "  --fs KHZ        the sampling frequency in kHz\n"
-    "  --band L:U:V:R  a band in kHz, from L to U, with the gain V (the slope for\n"
-    "                  a differentiator) and the ripple R (in percent for a\n"
-    "                  differentiator); a Hilbert transformer's band is L:U:R.\n"
-    "                  The four classical types run from 0 to fs/2\n"
-    "  --length N|auto|min\n"
-    "                  the filter length (3-130); auto (the default) the\n"
-    "                  program's estimate; min the shortest length that meets\n"
-    "                  the ripples, searched from the estimate\n"
-    "  --bits B        quantize the coefficients to B bits (4-16)\n"
-    "  --engine single the package's engine (the only one in this build)\n"
-    "  -o OUT          the output file (replaced as a whole): OUT.FLT is pmfir's\n"
-    "                  coefficient file; otherwise standard output\n"
-    "  --format F      flt, txt, csv, json, c or coe, as pmfir-export writes them\n"
-    "                  (default: from OUT's extension, else txt)\n"
-    "  --name NAME     the C header's prefix (default: OUT's name, else fir)\n"
-    "  --report        print the design report's text\n"
-    "  --plot K:FILE   draw the magnitude, log or impulse response into\n"
-    "                  FILE.png, FILE.svg or FILE.pdf (repeatable)\n"
-    "  --batch SPECS   design every JSON specification line of SPECS ('-' the\n"
-    "                  standard input), one JSON line out for each, in order\n"
-    "  --jobs N        the batch's threads (default: every core)\n"
-    "  -h, --help      this text\n"
+    "TYPE is lowpass, highpass, bandpass, bandstop, multiband, differentiator or\n"
+    "hilbert, or the main menu's number 1-7. A band runs from LOWER to UPPER kHz\n"
+    "with the gain VALUE (a differentiator's slope) and the ripple RIPPLE (a\n"
+    "differentiator's in percent); a Hilbert transformer's band is\n"
+    "LOWER:UPPER:RIPPLE. The bands of the four classical types run from 0 to\n"
+    "fs/2.\n",
     "\n"
     "Exit status: 0 designed and written, 1 a batch line refused, no length\n"
     "up to 130 meets the specification or the design cannot be written in the\n"
     "format, 2 a wrong command line or specification (nothing written), 3 an\n"
-    "output not written.\n";
+    "output not written.\n",
+};
 
 constexpr std::pair<std::string_view, std::int32_t> TYPES[] = {
     {"lowpass", LOWPASS},
@@ -144,8 +128,6 @@ void parse_plot(const std::string& text, OutputRequest& output, Problems& proble
 
 }  // namespace
 
-std::string usage_text() { return USAGE; }
-
 bool parse_typed_number(std::string_view text, double& value) {
     // The grammar ends an item at a blank, a comma or a slash: a value that
     // holds one is not one number.
@@ -163,11 +145,10 @@ std::int32_t type_named(std::string_view name) {
     return 0;
 }
 
-CommandLine parse_command_line(int argc, const char* const* argv, Problems& problems) {
+CommandLine parse_command_line(int argc, char** argv, Problems& problems) {
     CommandLine line;
-    CLI::App app{"pmfir-design", "pmfir-design"};
-    app.set_help_flag();
-    bool help = false;
+    CLI::App app;
+    pmfir::cli::describe(app, PROGRAM, PMFIR_VERSION);
     std::string target;
     std::string fs;
     std::vector<std::string> bands;
@@ -177,31 +158,39 @@ CommandLine parse_command_line(int argc, const char* const* argv, Problems& prob
     std::string format;
     std::vector<std::string> plots;
     unsigned jobs = 0;
-    app.add_flag("-h,--help", help);
-    app.add_option("target", target);
-    app.add_option("--fs", fs);
-    app.add_option("--band", bands);
-    app.add_option("--length", length);
-    app.add_option("--bits", bits);
-    app.add_option("--engine", engine)->check(CLI::IsMember({"single", "double"}));
-    app.add_option("-o,--output", line.output.file);
-    app.add_option("--format", format)->check(CLI::IsMember({"flt", "txt", "csv", "json", "c", "coe"}));
-    app.add_option("--name", line.output.name);
-    app.add_flag("--report", line.output.report);
-    app.add_option("--plot", plots);
-    CLI::Option* batch = app.add_option("--batch", line.batch_input);
-    CLI::Option* jobs_option = app.add_option("--jobs", jobs)->check(CLI::Range(1u, 4096u));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        problems.push_back({"", e.what()});
-        return line;
-    }
-    if (help) {
-        line.help = true;
-        line.help_text = USAGE;
-        return line;
-    }
+    app.add_option("TYPE|SPEC.json", target, "the filter type, or a JSON specification file")->type_name("");
+    app.add_option("--fs", fs, "the sampling frequency in kHz")->type_name("KHZ");
+    app.add_option("--band", bands, "a band, once for each band in order")->type_name("L:U:V:R");
+    app.add_option("--length", length, "3-130, auto (the estimate) or min")
+        ->type_name("N|auto|min");
+    app.add_option("--bits", bits, "quantize the coefficients to B bits (4-16)")->type_name("B");
+    app.add_option("--engine", engine, "the package's engine (the only one of this build)")
+        ->type_name("single|double")
+        ->transform(pmfir::cli::one_of({"single", "double"}));
+    app.add_option("-o", line.output.file, "the output file (default: standard output)")
+        ->type_name("OUT")
+        ->check(pmfir::cli::file_name());
+    app.add_option("--format", format, "the format (default: by OUT's extension)")
+        ->type_name("flt|txt|csv|json|c|coe")
+        ->transform(pmfir::cli::one_of({"flt", "txt", "csv", "json", "c", "coe"}));
+    app.add_option("--name", line.output.name, "the C header's prefix (default: OUT's name)")
+        ->type_name("NAME");
+    app.add_flag("--report", line.output.report, "print the design report's text");
+    app.add_option("--plot", plots, "magnitude, log or impulse into a .png, .svg, .pdf")
+        ->type_name("KIND:FILE");
+    CLI::Option* batch =
+        app.add_option("--batch", line.batch_input, "a JSON line in, one out, each ('-': stdin)")->type_name("SPECS");
+    CLI::Option* jobs_option =
+        app.add_option("--jobs", jobs, "the batch's threads (default: every core)")
+            ->type_name("N")
+            ->check(pmfir::cli::rule([](std::string& n) {
+                return n.find_first_not_of("0123456789") == std::string::npos && !n.empty() && n.size() < 5 &&
+                               std::stoi(n) >= 1
+                           ? std::string()
+                           : "not a number of threads from 1 to 9999: " + n;
+            }));
+    line.exit = pmfir::cli::parse(app, PROGRAM, argc, argv);
+    if (line.exit != pmfir::cli::GO_ON) return line;
     if (!format.empty()) line.output.format = output_format_named(format);
     for (const std::string& p : plots) parse_plot(p, line.output, problems);
 

@@ -13,8 +13,9 @@
 namespace pmfir::designer {
 
 struct CommandLine {
-    bool help = false;
-    std::string help_text;
+    // The status to end with at once (after --help, --version or a command
+    // line CLI11 refuses, with what was shown), or pmfir::cli::GO_ON.
+    int exit = -1;
 
     // A batch: SPECS.jsonl ("-" standard input) to OUT.jsonl ("-" or none:
     // standard output), on `jobs` threads (0: every core).
@@ -33,12 +34,11 @@ struct CommandLine {
     OutputRequest output;
 };
 
-// The usage text of --help.
-std::string usage_text();
-
-// Parses argv. A wrong command line gives its problems (an option and what
-// is wrong with it) and nothing else.
-CommandLine parse_command_line(int argc, const char* const* argv, Problems& problems);
+// Parses argv as every companion does (tools/cli/command_line.h): --help
+// and --version shown, a command line CLI11 refuses told with the usage;
+// then the values: each problem of an option's value (an option and what is
+// wrong with it) added to problems.
+CommandLine parse_command_line(int argc, char** argv, Problems& problems);
 
 // A number as the console reads it (the program's free-form number grammar)
 // from a whole option value; false for anything else.

@@ -109,9 +109,10 @@ bool write_output_file_allowed(const std::string& path, std::string& reason) {
     return false;
 }
 
-bool write_output_file(const std::string& path, const std::string& bytes, std::string& reason) {
+bool write_output_file(const std::string& path, const std::string& bytes, const std::string& input,
+                       std::string& reason) {
     if (!write_output_file_allowed(path, reason)) return false;
-    const FileResult r = write_file_replacing(path, bytes);
+    const FileResult r = pmfir::write_output_file(path, bytes, input);
     if (!r.ok) reason = r.error;
     return r.ok;
 }

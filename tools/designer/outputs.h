@@ -54,12 +54,14 @@ bool design_json_line(const Designed& design, std::string& line, std::string& pr
 // quantized), for the plots.
 std::vector<double> design_taps(const Designed& design);
 
-// Writes an output file as the menus write a coefficient file: through a
-// temporary file renamed into place, never under a name of the package
+// Writes an output file as the menus write a coefficient file and as every
+// companion writes its output (platform/files.h's write_output_file): through
+// a temporary file renamed into place, never through a link, over a
+// read-only file or onto `input`; and never under a name of the package
 // (VORL.PAR, HI.BAT, LAST.NAM, PRN and the program names, with or without
-// .EXE, in any case), through a link or over a read-only file. False with
-// the reason.
-bool write_output_file(const std::string& path, const std::string& bytes, std::string& reason);
+// .EXE, in any case). False with the reason.
+bool write_output_file(const std::string& path, const std::string& bytes, const std::string& input,
+                       std::string& reason);
 
 // The name check of write_output_file alone, for an output written as it
 // comes.

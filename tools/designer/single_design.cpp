@@ -1,7 +1,5 @@
 #include "designer/single_design.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,12 +17,6 @@
 namespace pmfir::designer {
 
 namespace {
-
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 // The request of the command line, or of its specification file with the
 // command line's length, bits and engine over the file's.
@@ -143,7 +135,7 @@ int run_single_design(const CommandLine& line) {
 
     for (const PendingFile& f : files) {
         std::string reason;
-        if (!write_output_file(f.path, f.bytes, reason)) {
+        if (!write_output_file(f.path, f.bytes, line.spec_file, reason)) {
             problems.push_back({f.path, "not written: " + reason});
             return report_problems(problems, EXIT_NOT_WRITTEN);
         }
