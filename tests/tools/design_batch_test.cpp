@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -229,6 +230,33 @@ TEST(DesignBatch, ShowsItsProgressOnATerminalOnly) {
     const std::string written = read_file(out);
     EXPECT_EQ(static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n')), 3000U);
     EXPECT_EQ(written.find("designs,"), std::string::npos);
+}
+
+// A size limit (ulimit -f) fails the output with a message and status 3 and
+// leaves nothing behind: the batch's file as it streams, a single design's
+// file. Standard error goes through a pipe, which no limit holds back.
+TEST(DesignBatch, ASizeLimitFailsTheOutputAndLeavesNothingBehind) {
+    const TempDir dir;
+    std::string lines;
+    std::string ignored;
+    for (std::uint64_t k = 0; k < 2000; ++k) lines += batch_line(k, ignored) + "\n";
+    write_file(dir.file("in.jsonl"), lines);
+    const auto limited = [&](int blocks, const std::string& command) {
+        return run_binary("/bin/bash", dir.path, "",
+                          {"-c", "set -o pipefail; { (ulimit -f " + std::to_string(blocks) + "; exec " + std::string(PMFIR_DESIGN_BINARY) + " " +
+                                     command + ") 2>&1 >&3 3>&- | cat >&2; } 3>&1"});
+    };
+    const ProcessResult batch = limited(16, "--batch in.jsonl -o out.jsonl");
+    EXPECT_EQ(batch.status, 3);
+    EXPECT_NE(batch.err.find("out.jsonl: not written"), std::string::npos) << batch.err;
+    const ProcessResult single = limited(
+        1, "multiband --fs 10 --band 0:1:1:.01 --band 1.5:2:0:.01 --band 2.5:3:1:.01 --band 3.5:4:0:.01 "
+        "--band 4.5:5:1:.01 --length 127 --format json -o out.json");
+    EXPECT_EQ(single.status, 3);
+    EXPECT_NE(single.err.find("out.json: not written"), std::string::npos) << single.err;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"in.jsonl"});
 }
 
 }  // namespace
