@@ -261,7 +261,8 @@ std::string batch_line_output(std::string_view line, std::uint64_t number, bool 
             const BuiltSpec built = build_spec(request, problems);
             Designed d;
             std::string problem;
-            if (problems.empty() && design_request(built, d, problems)) {
+            // The batch's threads are the cores: a long design takes one.
+            if (problems.empty() && design_request(built, d, problems, 1)) {
                 if (design_json_line(d, output, problem)) {
                     refused = false;
                     return output;

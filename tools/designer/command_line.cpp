@@ -29,6 +29,9 @@ constexpr pmfir::cli::Program PROGRAM = {
     "LOWER:UPPER:RIPPLE. The bands of the four classical types run from 0 to\n"
     "fs/2.\n",
     "\n"
+    "A length beyond 130 or --engine double designs with the long-filter engine\n"
+    "in double precision: txt, csv, json and c, not the coefficient file.\n"
+    "\n"
     "Exit status: 0 designed and written, 1 a batch line refused, no length\n"
     "up to 130 meets the specification or the design cannot be written in the\n"
     "format, 2 a wrong command line or specification (nothing written), 3 an\n"
@@ -161,10 +164,10 @@ CommandLine parse_command_line(int argc, char** argv, Problems& problems) {
     app.add_option("TYPE|SPEC.json", target, "the filter type, or a JSON specification file")->type_name("");
     app.add_option("--fs", fs, "the sampling frequency in kHz")->type_name("KHZ");
     app.add_option("--band", bands, "a band, once for each band in order")->type_name("L:U:V:R");
-    app.add_option("--length", length, "3-130, auto (the estimate) or min")
+    app.add_option("--length", length, "3-130 (beyond: the long engine), auto or min")
         ->type_name("N|auto|min");
     app.add_option("--bits", bits, "quantize the coefficients to B bits (4-16)")->type_name("B");
-    app.add_option("--engine", engine, "the package's engine (the only one of this build)")
+    app.add_option("--engine", engine, "the package's engine or the long one (double)")
         ->type_name("single|double")
         ->transform(pmfir::cli::one_of({"single", "double"}));
     app.add_option("-o", line.output.file, "the output file (default: standard output)")

@@ -27,6 +27,29 @@ Designed design_at_length(const FilterSpec& spec, std::int32_t length, std::int3
     return d;
 }
 
+Designed design_long_at_length(const FilterSpec& spec, std::int32_t length, std::int32_t threads) {
+    Designed d;
+    d.spec = spec;
+    d.spec.length = length;
+    d.long_engine = true;
+    longfir::LongSpec long_spec = longfir::long_spec_from_filter_spec(d.spec);
+    long_spec.threads = threads;
+    d.long_result = longfir::design_long(long_spec);
+    const double scale = longfir::long_tap_scale(d.spec);
+    for (double& h : d.long_result.taps) h *= scale;
+    for (double& e : d.long_result.band_errors) e *= scale;
+    d.designs = 1;
+    d.meets = true;
+    if (spec.response_kind != RESPONSE_DIFFERENTIATOR) {
+        const auto& errors = d.long_result.band_errors;
+        for (std::int32_t b = 1; b <= spec.band_count; ++b) {
+            const auto k = static_cast<std::size_t>(b - 1);
+            d.meets = d.meets && k < errors.size() && errors[k] <= static_cast<double>(spec.ripples[b]);
+        }
+    }
+    return d;
+}
+
 bool shortest_meeting(const FilterSpec& spec, std::int32_t estimate, std::int32_t longest, std::int32_t bits,
                       Designed& out) {
     std::int32_t designs = 0;
@@ -71,23 +94,36 @@ bool shortest_meeting(const FilterSpec& spec, std::int32_t estimate, std::int32_
     return found;
 }
 
-bool design_request(const BuiltSpec& built, Designed& out, Problems& problems) {
+bool design_request(const BuiltSpec& built, Designed& out, Problems& problems, std::int32_t long_threads) {
     const LengthEstimate estimate = compute_length_estimate(built.spec);
     FilterSpec spec = built.spec;
     spec.estimated_length = estimate.length;
-    const std::int32_t longest = SINGLE_ENGINE_LENGTH_MAX;
+    const std::int32_t auto_length = std::max(estimate.length, LENGTH_MIN);
+    // Beyond the package's engine's lengths the long-filter engine designs,
+    // unless the package's engine was asked for by name.
+    const bool long_engine =
+        built.engine == Engine::Double || (!built.engine_given && built.length_mode == LengthMode::Auto &&
+                                           auto_length > SINGLE_ENGINE_LENGTH_MAX);
+    if (long_engine && built.bits != 0) {
+        problems.push_back({"--bits", "the long-filter engine's designs are not quantized"});
+        return false;
+    }
+    const auto design = [&](std::int32_t length) {
+        return long_engine ? design_long_at_length(spec, length, long_threads)
+                           : design_at_length(spec, length, built.bits);
+    };
     switch (built.length_mode) {
-    case LengthMode::Fixed: out = design_at_length(spec, spec.length, built.bits); break;
+    case LengthMode::Fixed: out = design(spec.length); break;
     case LengthMode::Auto:
-        if (estimate.length > longest) {
+        if (auto_length > (long_engine ? LONG_LENGTH_MAX : SINGLE_ENGINE_LENGTH_MAX)) {
             problems.push_back({"--length auto", "the estimated length " + std::to_string(estimate.length) +
-                                                     " is beyond the engine's 130 taps; give a length"});
+                                                     " is beyond the engine's lengths: give a length"});
             return false;
         }
-        out = design_at_length(spec, std::max(estimate.length, LENGTH_MIN), built.bits);
+        out = design(auto_length);
         break;
     case LengthMode::Min:
-        if (!shortest_meeting(spec, estimate.length, longest, built.bits, out)) {
+        if (!shortest_meeting(spec, estimate.length, SINGLE_ENGINE_LENGTH_MAX, built.bits, out)) {
             problems.push_back({"--length min", "no length up to 130 meets the specification (" +
                                                     std::to_string(out.designs) + " designs tried)"});
             out.estimate = estimate.length;

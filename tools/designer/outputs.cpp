@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "designer/design_run.h"
+#include "designer/long_outputs.h"
 #include "formats/export_design.h"
 #include "formats/export_formats.h"
 #include "formats/coefficient_file.h"
@@ -69,6 +70,7 @@ OutputFormat output_format_of(const OutputRequest& output) {
 
 bool design_text(const Designed& design, OutputFormat format, const std::string& c_name, std::string& text,
                  std::string& problem) {
+    if (design.long_engine) return long_design_text(design, format, c_name, text, problem);
     if (!coefficient_file_values_finite(design.spec, design.result)) {
         problem = "A VALUE OF THE DESIGN IS NOT A NUMBER";
         return false;
@@ -88,6 +90,10 @@ bool design_text(const Designed& design, OutputFormat format, const std::string&
 }
 
 bool design_json_line(const Designed& design, std::string& line, std::string& problem) {
+    if (design.long_engine) {
+        line = long_design_json_line(design);
+        return true;
+    }
     std::string text;
     if (!design_text(design, OutputFormat::Json, "fir", text, problem)) return false;
     line = nlohmann::ordered_json::parse(text).dump();
@@ -95,6 +101,7 @@ bool design_json_line(const Designed& design, std::string& line, std::string& pr
 }
 
 std::vector<double> design_taps(const Designed& design) {
+    if (design.long_engine) return design.long_result.taps;
     std::vector<double> taps;
     for (int i = 1; i <= design.spec.length; ++i)
         taps.push_back(static_cast<double>(design.result.coefficients[static_cast<std::size_t>(i)]));

@@ -6,6 +6,7 @@
 
 #include "designer/design_run.h"
 #include "designer/exit_status.h"
+#include "designer/long_outputs.h"
 #include "designer/outputs.h"
 #include "designer/spec_build.h"
 #include "designer/spec_json.h"
@@ -70,7 +71,10 @@ bool prepare_outputs(const CommandLine& line, const Designed& d, std::vector<Pen
             files.push_back({out.file, text});
         }
     }
-    if (out.report) standard_output = report_text(design_report(d.spec, d.result)) + standard_output;
+    if (out.report) {
+        standard_output = (d.long_engine ? long_report_text(d) : report_text(design_report(d.spec, d.result))) +
+                          standard_output;
+    }
     const std::vector<double> taps = design_taps(d);
     for (const PlotRequest& plot : out.plots) {
         const PlotImageKind kind = plot.kind == PlotKind::Magnitude ? PlotImageKind::Magnitude
@@ -111,7 +115,11 @@ void design_notes(const BuiltSpec& built, const Designed& d) {
         note("length " + std::to_string(d.spec.length) + ", the shortest that meets the specification (estimate " +
              std::to_string(d.estimate) + ", " + std::to_string(d.designs) + " designs)");
     }
-    if (d.result.warning != 0) note("THE PROGRAM DID NOT CONVERGE IN 25 ITERATIONS");
+    if (d.long_engine && d.long_result.status != longfir::LongStatus::Converged) {
+        note(std::string("the long-filter engine: ") + longfir::long_status_name(d.long_result.status) +
+             (d.long_result.reason.empty() ? "" : ": " + d.long_result.reason));
+    }
+    if (!d.long_engine && d.result.warning != 0) note("THE PROGRAM DID NOT CONVERGE IN 25 ITERATIONS");
     if (!d.meets) note("YOUR FILTER DOES NOT SATISFY THE SPECIFICATIONS");
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "design/long/long_design.h"
 #include "design/records.h"
 #include "designer/request.h"
 
@@ -12,8 +13,8 @@ namespace pmfir::designer {
 // The longest filter of the package's engine and of the long engine, and
 // whether this build has the latter.
 constexpr std::int32_t SINGLE_ENGINE_LENGTH_MAX = LENGTH_MAX;
-constexpr std::int32_t LONG_LENGTH_MAX = 32001;
-constexpr bool LONG_ENGINE_AVAILABLE = false;
+constexpr std::int32_t LONG_LENGTH_MAX = longfir::LONG_LENGTH_MAX;
+constexpr bool LONG_ENGINE_AVAILABLE = true;
 
 struct BuiltSpec {
     FilterSpec spec;                  // edges in kHz, as the entry leaves them; length 0 for auto and min
