@@ -11,12 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "formats/exact_json.h"
+
 namespace pmfir::exporter {
 
 namespace {
-
-constexpr const char* TYPE_NAMES[] = {"lowpass",   "highpass",       "bandpass",           "bandstop",
-                                      "multiband", "differentiator", "hilbert_transformer"};
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -24,43 +23,6 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 // a double's last place of the single, so the float nearest to it is that
 // single again.
 std::string c_float(float value) { return tap_text(value) + "f"; }
-
-// The JSON library writes a double with the digits of its own shortest-form
-// search, which for about one single in 210 (widened to double) gives a
-// digit more than the shortest decimal that reads back, and of two shortest
-// decimals as near as each other not always the one real_text takes. So
-// that the JSON holds the very digits of the other formats, each real goes
-// into the document as a marker string, which the library writes as
-// "\u0001" and the marker's number, and the dump's markers are replaced by
-// the reals' texts: every other byte of the document is the library's.
-struct ExactReals {
-    std::vector<std::string> texts;
-
-    // A real, or null for one that is no finite number (a band deviation
-    // that could not be measured).
-    nlohmann::ordered_json operator()(double value) {
-        if (!std::isfinite(value)) return nullptr;
-        texts.push_back(real_text(value));
-        return std::string(1, MARKER) + std::to_string(texts.size() - 1);
-    }
-
-    std::string replaced(const std::string& dumped) const {
-        static constexpr std::string_view WRITTEN = "\"\\u0001";
-        std::string out;
-        std::size_t from = 0;
-        for (std::size_t found; (found = dumped.find(WRITTEN, from)) != std::string::npos;) {
-            const std::size_t digits = found + WRITTEN.size();
-            const std::size_t end = dumped.find('"', digits);
-            out.append(dumped, from, found - from);
-            out += texts.at(std::stoul(dumped.substr(digits, end - digits)));
-            from = end + 1;
-        }
-        out.append(dumped, from, std::string::npos);
-        return out;
-    }
-
-    static constexpr char MARKER = '\x01';
-};
 
 // The narrowest exact-width integer type that holds every code.
 const char* code_type(const ExportDesign& d) {
@@ -117,26 +79,6 @@ std::string comment_lines(const std::string& text) {
         from = end + 1;
     }
     return out + line + "\n";
-}
-
-nlohmann::ordered_json specification_json(const FilterSpec& spec, ExactReals& json_real) {
-    nlohmann::ordered_json bands = nlohmann::ordered_json::array();
-    const char* value_name = spec.response_kind == RESPONSE_DIFFERENTIATOR ? "slope" : "gain";
-    for (int j = 1; j <= spec.band_count; ++j) {
-        nlohmann::ordered_json band;
-        band["lower_edge_khz"] = json_real(spec.edges[at(2 * j - 1)]);
-        band["upper_edge_khz"] = json_real(spec.edges[at(2 * j)]);
-        band[value_name] = json_real(spec.values[at(j)]);
-        band["ripple"] = json_real(spec.ripples[at(j)]);
-        bands.push_back(band);
-    }
-    nlohmann::ordered_json j;
-    j["type"] = TYPE_NAMES[spec.type - LOWPASS];
-    j["sampling_khz"] = json_real(spec.sampling_khz);
-    j["nyquist_khz"] = json_real(spec.nyquist_khz);
-    j["grid_density"] = spec.grid_density;
-    j["bands"] = bands;
-    return j;
 }
 
 nlohmann::ordered_json result_json(const ExportDesign& d, ExactReals& json_real) {

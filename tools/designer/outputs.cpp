@@ -27,16 +27,6 @@ std::string extension(const std::string& file) {
     return lower(file.substr(point));
 }
 
-exporter::ExportFormat export_format(OutputFormat f) {
-    switch (f) {
-    case OutputFormat::Csv: return exporter::ExportFormat::Csv;
-    case OutputFormat::Json: return exporter::ExportFormat::Json;
-    case OutputFormat::C: return exporter::ExportFormat::CHeader;
-    case OutputFormat::Coe: return exporter::ExportFormat::Coe;
-    default: return exporter::ExportFormat::Text;
-    }
-}
-
 // The package's own names as a workspace made by pmfir-workspace has them.
 Settings package_settings() {
     Settings s;
@@ -46,6 +36,16 @@ Settings package_settings() {
 }
 
 }  // namespace
+
+exporter::ExportFormat export_format(OutputFormat f) {
+    switch (f) {
+    case OutputFormat::Csv: return exporter::ExportFormat::Csv;
+    case OutputFormat::Json: return exporter::ExportFormat::Json;
+    case OutputFormat::C: return exporter::ExportFormat::CHeader;
+    case OutputFormat::Coe: return exporter::ExportFormat::Coe;
+    default: return exporter::ExportFormat::Text;
+    }
+}
 
 std::optional<OutputFormat> output_format_named(const std::string& name) {
     if (name == "flt") return OutputFormat::Flt;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "designer/request.h"
+#include "formats/export_formats.h"
 
 namespace pmfir::designer {
 
@@ -33,6 +34,9 @@ std::optional<OutputFormat> output_format_named(const std::string& name);
 // The format of an output: --format, else the file's extension (.flt in
 // any case, .txt, .csv, .json, .h, .coe), else txt.
 OutputFormat output_format_of(const OutputRequest& output);
+
+// The export's format of a format other than flt.
+exporter::ExportFormat export_format(OutputFormat format);
 
 }  // namespace pmfir::designer
 
