@@ -197,9 +197,9 @@ void values_task(void* context, std::int32_t task) {
 // The trial's cosine series and its values on the search grid.
 void trial_series(Trial& t, Workers* workers) {
     run(workers, values_task, &t, task_count(t.L + 1));
-    series_from_values(t.to_series, t.values.data(), t.change.data());
+    series_from_values(t.to_series, t.values.data(), t.change.data(), workers);
     for (std::int32_t k = 0; k < t.p->r; ++k) t.series[static_cast<std::size_t>(k)] += t.change[static_cast<std::size_t>(k)];
-    series_on_grid(t.on_grid, t.series.data(), t.p->r, t.search.u.data());
+    series_on_grid(t.on_grid, t.series.data(), t.p->r, t.search.u.data(), workers);
 }
 
 // The taps h(1..N) of the series c(0..r-1) of the symmetry case, the second
@@ -312,7 +312,7 @@ Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Worker
 // where it has none), the trial starting from the series in `seed`.
 double first_trial_error(Trial& t, const std::vector<double>& seed, Workers* workers) {
     std::copy(seed.begin(), seed.end(), t.series.begin());
-    series_on_grid(t.on_grid, t.series.data(), t.p->r, t.search.u.data());
+    series_on_grid(t.on_grid, t.series.data(), t.p->r, t.search.u.data(), workers);
     if (!set_reference(t) || !level_error(t, workers)) return INFINITY;
     trial_series(t, workers);
     search_extrema(t.search, *t.p, workers);
@@ -357,7 +357,7 @@ void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers)
     }
     scaled_reference(p, shorter, counts, t.ref);
     std::copy(seed.begin(), seed.end(), t.series.begin());
-    series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data());
+    series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data(), workers);
 }
 
 // What the chain of shorter designs leaves for the next length: the last
@@ -383,7 +383,7 @@ void start_from(Trial& t, const Seed& seed, Workers* workers) {
     t.shorter_bound = seed.shorter_bound;
     std::fill(t.series.begin(), t.series.end(), 0.0);
     std::copy(seed.series.begin(), seed.series.end(), t.series.begin());
-    series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data());
+    series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data(), workers);
     best_scaled_reference(t, seed.ref, workers);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "design/long/long_workers.h"
 #include "design/vector_unit.h"
 
 namespace pmfir::longfir {
@@ -24,8 +25,9 @@ struct Radix2Plan {
 };
 
 void make_radix2_plan(Radix2Plan& plan, std::int32_t n);
-// In place on re[0..n-1], im[0..n-1].
-void radix2_forward(const Radix2Plan& plan, double* re, double* im);
+// In place on re[0..n-1], im[0..n-1]; with workers, long transforms in
+// parallel (the same bits).
+void radix2_forward(const Radix2Plan& plan, double* re, double* im, Workers* workers = nullptr);
 
 // The transform of any length m through a convolution of power-of-two
 // length (Bluestein).
@@ -39,7 +41,7 @@ struct ChirpPlan {
 
 void make_chirp_plan(ChirpPlan& plan, std::int32_t m);
 // In place on re[0..m-1], im[0..m-1].
-void chirp_forward(ChirpPlan& plan, double* re, double* im);
+void chirp_forward(ChirpPlan& plan, double* re, double* im, Workers* workers = nullptr);
 
 // Cosine-series coefficients c(0..L) of the polynomial of degree at most L
 // in cos(w) whose values at w = pi j / L, j = 0..L, are v(0..L) (the
@@ -52,7 +54,7 @@ struct SeriesFromValuesPlan {
 };
 
 void make_series_from_values_plan(SeriesFromValuesPlan& plan, std::int32_t L);
-void series_from_values(SeriesFromValuesPlan& plan, const double* v, double* c);
+void series_from_values(SeriesFromValuesPlan& plan, const double* v, double* c, Workers* workers = nullptr);
 
 // Values u(i) = sum_{k<terms} c(k) cos(pi i k / K), i = 0..K, of a cosine
 // series of fewer than K terms on the uniform grid of K+1 points over
@@ -66,7 +68,8 @@ struct SeriesOnGridPlan {
 };
 
 void make_series_on_grid_plan(SeriesOnGridPlan& plan, std::int32_t K);
-void series_on_grid(SeriesOnGridPlan& plan, const double* c, std::int32_t terms, double* u);
+void series_on_grid(SeriesOnGridPlan& plan, const double* c, std::int32_t terms, double* u,
+                    Workers* workers = nullptr);
 
 // The least power of two >= n.
 std::int32_t power_of_two_at_least(std::int64_t n);

@@ -39,6 +39,17 @@ void start_workers(Workers& w, std::int32_t count);
 // Runs tasks 0..tasks-1 of fn and returns when every one has finished.
 void run_tasks(Workers& w, TaskFunction fn, void* context, std::int32_t tasks);
 
+// Runs f(task) for task 0..tasks-1, on the workers where there are any,
+// in order on the caller otherwise.
+template <class F>
+void for_tasks(Workers* w, std::int32_t tasks, F& f) {
+    if (w == nullptr) {
+        for (std::int32_t t = 0; t < tasks; ++t) f(t);
+        return;
+    }
+    run_tasks(*w, [](void* context, std::int32_t task) { (*static_cast<F*>(context))(task); }, &f, tasks);
+}
+
 // The threads a design may use: the requested count, or every core for 0.
 std::int32_t thread_count(std::int32_t requested);
 
