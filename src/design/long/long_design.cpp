@@ -26,9 +26,11 @@ namespace {
 // double precision loses the levelled error.
 constexpr std::int32_t SCALED_START_TERMS = 96;
 // The first attempt starts from half the length; where it does not
-// converge, attempts with designs closer to the length follow.
-// The last attempt (ratio 0) starts from a spread reference.
-constexpr double SHORTER_RATIOS[] = {2.0, 1.5, 1.25, 0.0};
+// converge, attempts with designs closer to the length follow (1.75 and
+// 1.5 land between the lengths of the first attempt's chain, so that
+// every link of the next chain differs). The last attempt (ratio 0)
+// starts from a spread reference.
+constexpr double SHORTER_RATIOS[] = {2.0, 1.75, 1.5, 1.25, 0.0};
 // The shorter designs need only a reference, not the last digits.
 constexpr double SHORTER_TOLERANCE = 1e-3;
 // Designs with at least this many terms use the threads.
@@ -244,7 +246,7 @@ struct Outcome {
     LongStatus status = LongStatus::NotConverged;
     std::string reason;
     std::int32_t iterations = 0;
-    double gap = 0;
+    double gap = INFINITY;  // until a trial is searched
     double best_delta = 0;  // the largest levelled error of any reference: a lower bound of the optimum's
 };
 
