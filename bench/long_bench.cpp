@@ -41,6 +41,7 @@ const int registered = [] {
         {"lowpass_4001_80dB", check::lowpass(4001, 0.2, check::width_for(4001, 1e-3, 1e-4))},
         {"lowpass_8001_80dB", check::lowpass(8001, 0.2, check::width_for(8001, 1e-3, 1e-4))},
         {"lowpass_16001_80dB", check::lowpass(16001, 0.2, check::width_for(16001, 1e-3, 1e-4))},
+        {"lowpass_24001_80dB", check::lowpass(24001, 0.2, check::width_for(24001, 1e-3, 1e-4))},
         {"lowpass_32001_80dB", check::lowpass(32001, 0.2, check::width_for(32001, 1e-3, 1e-4))},
     };
     for (const Named& c : cases) {
