@@ -19,6 +19,16 @@ void start_edges(const Problem& p, const SearchBand& b, double& lo, double& hi) 
     if ((p.symmetry_case == 2 || p.symmetry_case == 3) && hi > 0.5 - off) hi = std::max(0.5 - off, 0.5 * (b.lower + b.upper));
 }
 
+// f, or the band's edge where f has the edge's abscissa: the search
+// samples the edge at the edge's own frequency, and a reference point a
+// rounding away from it would be a second point on the same abscissa.
+double onto_edge(const SearchBand& b, double f) {
+    const double x = std::cos(2.0 * std::numbers::pi * f);
+    if (x == std::cos(2.0 * std::numbers::pi * b.lower)) return b.lower;
+    if (x == std::cos(2.0 * std::numbers::pi * b.upper)) return b.upper;
+    return f;
+}
+
 }  // namespace
 
 void uniform_reference(const Problem& p, Reference& ref) {
@@ -39,7 +49,8 @@ void uniform_reference(const Problem& p, Reference& ref) {
         double lo = 0, hi = 0;
         start_edges(p, band, lo, hi);
         const double f = band.lower + (s - start);
-        ref.f[static_cast<std::size_t>(j)] = std::clamp(lo + (f - band.lower) * (hi - lo) / (band.upper - band.lower), lo, hi);
+        ref.f[static_cast<std::size_t>(j)] =
+            onto_edge(band, std::clamp(lo + (f - band.lower) * (hi - lo) / (band.upper - band.lower), lo, hi));
         ref.band[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(b);
     }
 }
@@ -119,7 +130,7 @@ void scaled_reference(const Problem& p, const Reference& shorter, const std::vec
             }
             double lo = 0, hi = 0;
             start_edges(p, band, lo, hi);
-            ref.f[at] = std::clamp(f, lo, hi);
+            ref.f[at] = onto_edge(band, std::clamp(f, lo, hi));
             ref.band[at] = b;
             ++at;
         }

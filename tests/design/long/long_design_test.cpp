@@ -7,12 +7,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "design/long/long_check.h"
 #include "design/long/long_design.h"
+#include "design/long/long_exchange.h"
+#include "design/long/long_problem.h"
 
 namespace pmfir::longfir {
 namespace {
@@ -177,6 +180,48 @@ TEST(LongDesign, SameTapsOnEveryVectorUnit) {
     for (VectorUnit u : ALL_VECTOR_UNITS) {
         if (!processor_has(u)) continue;
         EXPECT_EQ(bits(design_long(s, u).taps), bits(baseline.taps)) << unit_name(u);
+    }
+}
+
+TEST(LongReference, APointOnAnEdgesAbscissaIsTheEdge) {
+    // Band edges whose frequency a cosine and its arc cosine do not give
+    // back exactly (0.38): a reference point on an edge's abscissa must be
+    // the edge itself, which the search samples, not a rounding beside it
+    // (the exchange would keep both, two points on one abscissa).
+    const LongSpec spec = make(1600, LongKind::Gains,
+                               {{0, 0.08, 1, 1}, {0.083, 0.18, 0, 5}, {0.183, 0.28, 1, 1}, {0.283, 0.38, 0, 5},
+                                {0.383, 0.45, 1, 1}});
+    std::string degenerate;
+    const Problem shorter = make_problem(spec, degenerate);
+    ASSERT_TRUE(degenerate.empty()) << degenerate;
+    Reference start;
+    uniform_reference(shorter, start);
+    // The edges as the exchange leaves them: the search's own samples.
+    const auto abscissa = [](double f) { return std::cos(2.0 * std::numbers::pi * f); };
+    for (std::size_t i = 0; i < start.f.size(); ++i) {
+        const LongBand& b = spec.bands[static_cast<std::size_t>(start.band[i])];
+        if (i == 0 || start.band[i - 1] != start.band[i]) start.f[i] = b.lower;
+        if (i + 1 == start.f.size() || start.band[i + 1] != start.band[i]) start.f[i] = b.upper;
+    }
+    for (std::int32_t length : {2 * spec.length, 3 * spec.length + 1}) {
+        const Problem longer = problem_with_length(shorter, length);
+        std::vector<std::int32_t> counts;
+        scaled_counts(longer, start, counts);
+        Reference ref;
+        ref.f.assign(static_cast<std::size_t>(longer.r) + 1, 0.0);
+        ref.band.assign(ref.f.size(), 0);
+        scaled_reference(longer, start, counts, ref);
+        for (std::size_t i = 0; i < ref.f.size(); ++i) {
+            const LongBand& b = spec.bands[static_cast<std::size_t>(ref.band[i])];
+            for (double edge : {b.lower, b.upper}) {
+                if (abscissa(ref.f[i]) == abscissa(edge)) {
+                    EXPECT_EQ(ref.f[i], edge) << length << " taps, point " << i;
+                }
+            }
+            if (i > 0) {
+                EXPECT_LT(abscissa(ref.f[i]), abscissa(ref.f[i - 1])) << length << " taps, point " << i;
+            }
+        }
     }
 }
 
