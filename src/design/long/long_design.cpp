@@ -40,6 +40,9 @@ constexpr std::int32_t NODE_TASK = 64;
 // Iterations without a rise of the levelled error after which the exchange
 // has stalled.
 constexpr std::int32_t STALL_ITERATIONS = 5;
+// A levelled error below this fraction of the largest before it ends an
+// attempt that is not the last.
+constexpr double LEVEL_COLLAPSE = 0.1;
 // A design is taken to be below the precision floor only where its last
 // trial's error is below this too (relative, as the floor).
 constexpr double FLOOR_EVIDENCE = 1e-6;
@@ -251,8 +254,9 @@ struct Outcome {
 };
 
 // The exchange from the trial's reference until the gap is below the
-// tolerance, the iterations run out or it stalls.
-Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Workers* workers) {
+// tolerance, the iterations run out or it stalls; with `give_up` also
+// where the levelled error collapses (another attempt follows).
+Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Workers* workers, bool give_up = false) {
     const Problem& p = *t.p;
     Outcome out;
     double best_delta = 0.0;
@@ -286,6 +290,15 @@ Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Worker
         if (it >= max_iterations) {
             std::ostringstream why;
             why << "the gap is " << out.gap << " after " << it << " iterations, the limit";
+            out.reason = why.str();
+            return out;
+        }
+        // Each exchange onto extrema of at least the level raises the level;
+        // one that falls this far has lost the reference to the rounding.
+        if (give_up && level < LEVEL_COLLAPSE * best_delta) {
+            std::ostringstream why;
+            why << "the levelled error fell from " << best_delta << " to " << level
+                << " (the trial is lost in the rounding)";
             out.reason = why.str();
             return out;
         }
@@ -449,7 +462,7 @@ LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Work
     make_trial(t, p, spec.grid_density, unit);
     start_from(t, seed, pool);
     const std::int32_t limit = spec.max_iterations > 0 ? spec.max_iterations : LONG_DEFAULT_ITERATIONS;
-    const Outcome out = exchange(t, spec.tolerance, limit, pool);
+    const Outcome out = exchange(t, spec.tolerance, limit, pool, ratio != 0.0);
 
     result.status = out.status;
     result.reason = out.reason;
