@@ -26,9 +26,15 @@ command -v pdfinfo >/dev/null || need+=(poppler-utils)
 [ -f /usr/include/mpfr.h ] || need+=(libmpfr-dev libgmp-dev)
 # pmfir-export writes and its tests read JSON with nlohmann-json.
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
-# The export tests read the exports with NumPy under pytest (Debian's python3).
+# The export tests read the exports with NumPy under pytest (Debian's
+# python3); the Python module is pybind11 over NumPy, and pip installs it
+# from the source tree into a virtual environment.
+[ -f /usr/include/pybind11/pybind11.h ] || need+=(pybind11-dev)
+/usr/bin/python3 -c 'import sysconfig, os, sys; sys.exit(not os.path.exists(sysconfig.get_paths()["include"] + "/Python.h"))' 2>/dev/null || need+=(python3-dev)
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || need+=(python3-numpy)
 /usr/bin/python3 -c 'import pytest' 2>/dev/null || need+=(python3-pytest)
+/usr/bin/python3 -c 'import ensurepip, venv' 2>/dev/null || need+=(python3-venv)
+/usr/bin/python3 -c 'import setuptools, wheel' 2>/dev/null || need+=(python3-setuptools python3-wheel)
 # The companions' command lines (pmfir-design's too).
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
 # The package test asks fontconfig which font pmfir-print draws with.
