@@ -7,8 +7,7 @@
 
 #include <string>
 
-#include "export/export_design.h"
-#include "export/export_formats.h"
+#include "formats/export_design.h"
 #include "platform/files.h"
 
 namespace py = pybind11;
