@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats/export_design.h"
+#include "module_parts.h"
 #include "platform/files.h"
 
 namespace py = pybind11;
@@ -50,6 +51,7 @@ PYBIND11_MODULE(_pmfir, m) {
             "taps", [](const PyDesign& d) { return float_taps(d.design.taps, d.design.spec.length); },
             "The taps h(1..N) in use (float32): code x scale when quantized.");
 
+    pmfir::python::add_remez(m);
     m.def("load", &load, py::arg("path"),
           "Reads a coefficient file (.FLT) through the program's own reader, with all its checks.");
 }

@@ -6,6 +6,8 @@ import pathlib
 import pytest
 
 DATA = pathlib.Path(os.environ.get("PMFIR_TEST_DATA", pathlib.Path(__file__).parents[1] / "data"))
+# The build folder, for its programs.
+BUILD = pathlib.Path(os.environ.get("PMFIR_BUILD_DIR", pathlib.Path(__file__).parents[2] / "build"))
 
 
 @pytest.fixture
