@@ -16,17 +16,25 @@ gains, ``H(f) = A(f) exp(-j pi f (N-1) / fs)``; antisymmetric taps
 
 from ._pmfir import (  # noqa: F401
     Design,
+    Quantized,
     RemezResult,
     __version__,
     _remez,
     _remez_arguments,
+    design,
+    design_many,
+    estimate_length,
     load,
 )
 
 __all__ = [
     "Design",
     "DesignError",
+    "Quantized",
     "RemezResult",
+    "design",
+    "design_many",
+    "estimate_length",
     "load",
     "remez",
 ]
