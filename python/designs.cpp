@@ -247,6 +247,7 @@ PyDesign load(const py::object& file) {
     out.d.spec = loaded.design.spec;
     out.d.result = loaded.design.result;
     out.d.pi = STARTUP_PI;
+    out.d.meets = satisfies_specifications(out.d.spec, out.d.result);
     out.from_file = true;
     return out;
 }
@@ -370,7 +371,8 @@ void add_design_class(py::module_& m) {
             "How many designs the length took (more than one for length='min'; 0 for a loaded file).")
         .def_property_readonly(
             "meets_specification", [](const PyDesign& p) { return p.d.meets; },
-            "Whether the design passes the program's own specification test (False for a loaded file).")
+            "Whether the design passes the program's own specification test (a loaded file's deviations\n"
+            "measured on its taps).")
         .def_property_readonly(
             "warning", [](const PyDesign& p) { return p.d.result.warning != 0; },
             "True when the engine warned: the exchange did not converge or a tap is not a number.")

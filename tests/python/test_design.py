@@ -46,6 +46,10 @@ def test_reference_designs_are_the_menus_files_and_the_references_taps(data, tmp
         values = flt_values(tmp_path / name / "PY.FLT")
         np.testing.assert_array_equal(back.taps, np.array(values[2 * n + 6:3 * n + 6], np.float32))
         assert (back.length, back.type, back.fs) == (design.length, design.type, design.fs)
+        # The file's seven digits move the deviations a little: the test is
+        # answered on the loaded taps' own.
+        ripples = np.array([band[-1] for band in back.bands])
+        assert back.meets_specification == bool(np.all(back.deviations <= ripples)), name
 
 
 def test_seeded_designs_are_the_menus_files_byte_for_byte(tmp_path):
