@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -43,9 +42,6 @@ using designer::LengthMode;
 using designer::OutputFormat;
 using designer::Problems;
 using designer::Value;
-
-// The largest coefficient file load() reads (a design's file is about 8 kB).
-constexpr std::size_t FILE_LIMIT = 1 << 20;
 
 constexpr const char* TYPE_NAMES[] = {"",          "lowpass",        "highpass", "bandpass",
                                       "bandstop",  "multiband",      "differentiator", "hilbert"};
@@ -239,7 +235,7 @@ std::vector<PyDesign> design_many(const py::sequence& specs, const py::object& j
 PyDesign load(const py::object& file) {
     const std::string path = path_of(file);
     std::string contents;
-    if (const FileResult r = read_whole_file(path, contents, FILE_LIMIT); !r.ok)
+    if (const FileResult r = read_whole_file(path, contents); !r.ok)
         throw py::value_error(path + ": " + r.error);
     const exporter::LoadOutcome loaded = exporter::load_export_design(contents);
     if (!loaded.ok) throw py::value_error(path + ": " + loaded.problem);
