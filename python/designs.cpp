@@ -57,6 +57,7 @@ struct Quantized {
 struct PyDesign {
     Designed d;
     bool from_file = false;
+    std::string source;  // the coefficient file it was read from, which no output replaces
 };
 
 // A path as Python gives it: text or an os.PathLike.
@@ -245,6 +246,7 @@ PyDesign load(const py::object& file) {
     out.d.pi = STARTUP_PI;
     out.d.meets = satisfies_specifications(out.d.spec, out.d.result);
     out.from_file = true;
+    out.source = path;
     return out;
 }
 
@@ -282,12 +284,12 @@ std::string text_of(const PyDesign& p, OutputFormat format, const std::string& n
     return text;
 }
 
-void write(const std::string& path, const std::string& bytes) {
+void write(const PyDesign& p, const std::string& path, const std::string& bytes) {
     std::string reason;
-    if (!designer::write_output_file(path, bytes, reason)) throw py::value_error(path + ": " + reason);
+    if (!designer::write_output_file(path, bytes, p.source, reason)) throw py::value_error(path + ": " + reason);
 }
 
-void save(const PyDesign& p, const py::object& path) { write(path_of(path), text_of(p, OutputFormat::Flt, "")); }
+void save(const PyDesign& p, const py::object& path) { write(p, path_of(path), text_of(p, OutputFormat::Flt, "")); }
 
 std::string export_text(const PyDesign& p, const std::string& format, const std::string& name) {
     const std::optional<OutputFormat> f = designer::output_format_named(format);
@@ -311,7 +313,7 @@ void plot(const PyDesign& p, const std::string& kind, const py::object& file) {
         ok = render_plot_image(p.d.spec, designer::design_taps(p.d), k, *format, bytes, error);
     }
     if (!ok) throw py::value_error(path + ": " + error);
-    write(path, bytes);
+    write(p, path, bytes);
 }
 
 // The report as the printer copy has it, without printer control bytes: the
@@ -393,8 +395,8 @@ void add_design_class(py::module_& m) {
                                "specification test's warning, the impulse response), without printer control bytes.")
         .def("save", &save, py::arg("path"),
              "Writes the coefficient file (.FLT) byte for byte as the menus write it: through a temporary\n"
-             "file renamed into place, never under a name of the package, through a link or over a\n"
-             "read-only file (ValueError with the reason).")
+             "file renamed into place, never under a name of the package, through a link, over a\n"
+             "read-only file or onto the file a loaded design was read from (ValueError with the reason).")
         .def("export", &export_text, py::arg("format"), py::arg("name") = "fir",
              "The design as pmfir-export writes its coefficient file: 'txt', 'csv', 'json', 'c' (a C\n"
              "header whose definitions start with `name`) or 'coe' (a quantized design only).")

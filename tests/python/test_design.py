@@ -199,6 +199,14 @@ def test_save_refuses_what_the_menus_refuse_and_leaves_nothing(tmp_path):
     assert sorted(p.name for p in tmp_path.iterdir()) == ["LINK.FLT", "RO.FLT", "TARGET.FLT"]
     design.save(str(tmp_path / "NEW.FLT"))
     assert (tmp_path / "NEW.FLT").stat().st_mode & 0o111 == 0
+    # A loaded design is never written onto the file it came from.
+    loaded = pmfir.load(tmp_path / "NEW.FLT")
+    before = (tmp_path / "NEW.FLT").stat().st_mtime_ns
+    with pytest.raises(ValueError):
+        loaded.save(tmp_path / "NEW.FLT")
+    assert (tmp_path / "NEW.FLT").stat().st_mtime_ns == before
+    loaded.save(tmp_path / "COPY.FLT")
+    assert (tmp_path / "COPY.FLT").read_bytes() == (tmp_path / "NEW.FLT").read_bytes()
 
 
 def test_plots_are_what_pmfir_design_draws(tmp_path):
