@@ -7,6 +7,7 @@ into the package beside the Python files.
 
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 
@@ -25,8 +26,13 @@ class CMakeBuild(build_ext):
     def build_extension(self, ext):
         build = pathlib.Path(self.build_temp).resolve() / "cmake"
         target = pathlib.Path(self.get_ext_fullpath(ext.name)).resolve()
-        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
-                        "-DPMFIR_BENCHMARKS=OFF", f"-DPython3_EXECUTABLE={sys.executable}"], check=True)
+        configure = ["cmake", "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
+                     "-DPMFIR_BENCHMARKS=OFF", f"-DPython3_EXECUTABLE={sys.executable}"]
+        # A compiler cache where there is one: a build again from the same
+        # tree (a reinstall, the install test) takes seconds.
+        if shutil.which("ccache"):
+            configure.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
+        subprocess.run(configure, check=True)
         subprocess.run(["cmake", "--build", str(build), "--target", "pmfir_python", "-j", "4"], check=True)
         built = next((build / "python" / "pmfir").glob("_pmfir*.so"))
         target.parent.mkdir(parents=True, exist_ok=True)
