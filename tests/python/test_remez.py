@@ -173,21 +173,44 @@ def test_bad_arguments_raise_value_error_saying_what_is_wrong(args, words):
     assert words in str(raised.value)
 
 
-def test_taps_are_pmfir_designs_long_engine_taps_bit_for_bit(tmp_path):
-    # pmfir-design --engine double designs the same specification in kHz with
-    # weights from the ripples; the same call here is its fractions of fs.
-    command = [str(BUILD / "pmfir-design"), "lowpass", "--fs", "48", "--band", "0:9.6:1:0.01", "--band",
-               "10.08:24:0:0.001", "--length", "301", "--engine", "double", "--format", "json"]
+# pmfir-design --engine double designs a specification in kHz with the
+# weights from the ripples (1 / ripple for gains, the fraction of the
+# percent ripple for the differentiator, whose taps it scales by fs); the
+# same filter here is the call with the edges as fractions of fs.
+COMMAND_CASES = {
+    "lowpass": (["lowpass", "--fs", "48", "--band", "0:9.6:1:0.01", "--band", "10.08:24:0:0.001", "--length", "301"],
+                dict(type="bandpass", edges=(0, 9.6, 10.08, 24), desired=[1, 0], ripples=(0.01, 0.001), fs=48)),
+    "bandpass": (["bandpass", "--fs", "8", "--band", "0:1:0:0.001", "--band", "1.3:2.5:1:0.01", "--band",
+                  "2.8:4:0:0.001", "--length", "251"],
+                 dict(type="bandpass", edges=(0, 1, 1.3, 2.5, 2.8, 4), desired=[0, 1, 0], ripples=(0.001, 0.01, 0.001),
+                      fs=8)),
+    "differentiator": (["differentiator", "--fs", "10", "--band", "0:5:1.5:1", "--length", "100"],
+                       dict(type="differentiator", edges=(0, 5), desired=[1.5], percent=1, fs=10)),
+}
+
+
+@pytest.mark.parametrize("name", sorted(COMMAND_CASES))
+def test_taps_are_pmfir_designs_long_engine_taps_bit_for_bit(name):
+    arguments, call = COMMAND_CASES[name]
     if not (BUILD / "pmfir-design").exists():
         pytest.skip("this build has no pmfir-design")
-    run = subprocess.run(command, capture_output=True, text=True)
-    if run.returncode != 0 and "long-filter engine" in run.stderr:
+    run = subprocess.run([str(BUILD / "pmfir-design"), *arguments, "--engine", "double", "--format", "json"],
+                         capture_output=True, text=True)
+    if run.returncode != 0 and "long-filter engine" in run.stderr and "no " in run.stderr:
         pytest.skip("this build's pmfir-design has no long-filter engine")
     assert run.returncode == 0, run.stderr
     exported = json.loads(run.stdout)
-    taps = exported.get("taps") or exported["design"]["taps"]
+    expected = np.array(exported.get("taps") or exported["design"]["taps"], dtype=np.float64)
     f32 = np.float32
-    fs = np.float64(f32(48))
-    bands = [np.float64(f32(e)) / fs for e in (0, 9.6, 10.08, 24)]
-    weight = [1 / np.float64(f32(0.01)), 1 / np.float64(f32(0.001))]
-    np.testing.assert_array_equal(pmfir.remez(301, bands, [1, 0], weight), np.array(taps, dtype=np.float64))
+    fs = np.float64(f32(call["fs"]))
+    bands = [np.float64(f32(e)) / fs for e in call["edges"]]
+    desired = [np.float64(f32(v)) for v in call["desired"]]
+    n = int(arguments[-1])
+    if call["type"] == "differentiator":
+        weight = [np.float64(f32(call["percent"]) * f32(0.01))]
+        taps = pmfir.remez(n, bands, desired, weight, type="differentiator") * fs
+    else:
+        weight = [1 / np.float64(f32(r)) for r in call["ripples"]]
+        taps = pmfir.remez(n, bands, desired, weight)
+    assert exported["design"]["converged"]
+    np.testing.assert_array_equal(taps, expected)
