@@ -44,6 +44,11 @@ CONVERGING = {
     "hp301": dict(numtaps=301, bands=[0, 0.2, 0.22, 0.5], desired=[0, 1], weight=[10, 1]),
     "bp2001": dict(numtaps=2001, bands=[0, 0.1, 0.103, 0.2, 0.203, 0.5], desired=[0, 1, 0], weight=[10, 1, 10]),
     "diff100": dict(numtaps=100, bands=[0, 0.5], desired=[1], type="differentiator"),
+    "bs401": dict(numtaps=401, bands=[0, 0.15, 0.18, 0.25, 0.28, 0.5], desired=[1, 0, 1], weight=[1, 10, 1]),
+    "hilbert201": dict(numtaps=201, bands=[0.02, 0.48], desired=[1], type="hilbert"),
+    "hilbert1001": dict(numtaps=1001, bands=[0.002, 0.498], desired=[1], type="hilbert"),
+    "diff1001": dict(numtaps=1001, bands=[0, 0.495], desired=[1], type="differentiator"),
+    "diff101": dict(numtaps=101, bands=[0, 0.47], desired=[2], type="differentiator"),
 }
 
 
