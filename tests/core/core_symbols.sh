@@ -4,10 +4,16 @@
 # terminal code, the subsystems, the stage loop) is defined in it.
 #
 #   core_symbols.sh PROBE LIBRARY...
+#
+# With CORE_SYMBOLS_RUN=0 the program is only read, not run (a command or a
+# Python module that needs arguments or an interpreter); CORE_SYMBOLS_RECORDS
+# replaces the list of the dialogue's record types (a program that writes
+# through the platform's files, whose drive functions take its FileSystem,
+# leaves that one out).
 set -euo pipefail
 probe=$1
 shift
-"$probe"
+[ "${CORE_SYMBOLS_RUN:-1}" = 0 ] || "$probe"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # Strong definitions only: the weak ones are inline functions and template
@@ -19,7 +25,7 @@ nm --defined-only "$probe" | awk 'NF == 3 { print $3 }' | sort -u > "$tmp/probe"
 comm -12 "$tmp/dialogue" "$tmp/probe" > "$tmp/common"
 # Types of the dialogue's records in any symbol (an inline function of a
 # header-only floor leaves no strong definition to compare).
-records='Console|ConsoleIO|Session|ScreenModel|TextScreen|TerminalState|FileSystem|PrinterStream'
+records=${CORE_SYMBOLS_RECORDS:-'Console|ConsoleIO|Session|ScreenModel|TextScreen|TerminalState|FileSystem|PrinterStream'}
 nm --defined-only -C "$probe" | grep -E "pmfir::($records)\b" >> "$tmp/common" || true
 if [ -s "$tmp/common" ]; then
     echo "core_symbols: the library floor brought in dialogue code:" >&2
