@@ -11,12 +11,12 @@
 namespace pmfir {
 
 // The hint of the prompt with this memory key: a band edge (its unit and
-// the spec's Nyquist frequency), a ripple (a linear fraction, its range and
-// what it is in decibels) or the differentiator's ripple (in percent);
-// empty for every other prompt.
+// the Nyquist frequency of the filter being entered), a ripple (a linear
+// fraction, its range and what it is in decibels) or the differentiator's
+// ripple (in percent); empty for every other prompt.
 std::string spec_prompt_hint(const FilterSpec& spec, std::string_view memory_key);
 
-// Gives the session's console these hints, for the spec the session holds
+// Gives the session's console these hints, for the filter the session holds
 // at each prompt.
 void install_prompt_hints(Session& session);
 
