@@ -341,20 +341,31 @@ double first_trial_error(Trial& t, const std::vector<double>& seed, Workers* wor
 // band makes the trial oscillate once too often there; the exchange can
 // only push that ripple out at a band's end, and a high-degree trial
 // without its end point shoots up there by about r^2 times the level.)
-void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers) {
+void best_scaled_reference(Trial& t, const Reference& shorter, const Reference& prior, Workers* workers) {
     const Problem& p = *t.p;
     const std::vector<double> seed = t.series;
     std::vector<std::int32_t> counts;
     scaled_counts(p, shorter, counts);
-    scaled_reference(p, shorter, counts, t.ref);
+    const Reference* pr = nullptr;
+    scaled_reference(p, shorter, counts, t.ref, pr);
     double best = first_trial_error(t, seed, workers);
+    // The positions continued from the two designs before, where that
+    // starts closer.
+    if (!prior.f.empty()) {
+        scaled_reference(p, shorter, counts, t.ref, &prior);
+        const double continued = first_trial_error(t, seed, workers);
+        if (continued < best) {
+            best = continued;
+            pr = &prior;
+        }
+    }
     // Whether moving `shift` points across boundary b lowers the error.
     auto better = [&](std::size_t b, std::int32_t shift) {
         std::vector<std::int32_t> trial = counts;
         trial[b] += shift;
         trial[b + 1] -= shift;
         if (trial[b] < 1 || trial[b + 1] < 1) return false;
-        scaled_reference(p, shorter, trial, t.ref);
+        scaled_reference(p, shorter, trial, t.ref, pr);
         const double error = first_trial_error(t, seed, workers);
         if (!(error < best)) return false;
         best = error;
@@ -370,7 +381,7 @@ void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers)
             break;
         }
     }
-    scaled_reference(p, shorter, counts, t.ref);
+    scaled_reference(p, shorter, counts, t.ref, pr);
     std::copy(seed.begin(), seed.end(), t.series.begin());
     series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data(), workers);
 }
@@ -381,6 +392,7 @@ void best_scaled_reference(Trial& t, const Reference& shorter, Workers* workers)
 struct Seed {
     bool scaled = false;  // false: start from a spread reference
     Reference ref;
+    Reference prior;  // the reference of the design before (empty where there is none)
     std::vector<double> series;
     double shorter_bound = INFINITY;
     std::vector<std::pair<std::int32_t, double>> chain;
@@ -388,7 +400,7 @@ struct Seed {
 
 // The first reference of t: spread over the bands, or scaled from the
 // seed's, the first trial starting from the seed's series (of fewer terms).
-void start_from(Trial& t, const Seed& seed, Workers* workers) {
+void start_from(Trial& t, const Seed& seed, bool continued, Workers* workers) {
     const Problem& p = *t.p;
     if (!seed.scaled) {
         uniform_reference(p, t.ref);
@@ -399,7 +411,7 @@ void start_from(Trial& t, const Seed& seed, Workers* workers) {
     std::fill(t.series.begin(), t.series.end(), 0.0);
     std::copy(seed.series.begin(), seed.series.end(), t.series.begin());
     series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data(), workers);
-    best_scaled_reference(t, seed.ref, workers);
+    best_scaled_reference(t, seed.ref, continued ? seed.prior : Reference{}, workers);
 }
 
 // The seed of a design of p: for many terms, the design of the length
@@ -415,10 +427,11 @@ Seed seed_for(const Problem& p, std::int32_t density, double ratio, VectorUnit u
     const Seed inner = seed_for(q, density, SHORTER_RATIOS[0], unit, pool);
     Trial shorter;
     make_trial(shorter, q, density, unit);
-    start_from(shorter, inner, pool);
+    start_from(shorter, inner, false, pool);
     const Outcome done = exchange(shorter, SHORTER_TOLERANCE, LONG_DEFAULT_ITERATIONS, pool);
     seed.scaled = true;
     seed.ref = shorter.ref;
+    if (inner.scaled && done.status == LongStatus::Converged) seed.prior = inner.ref;
     seed.series.assign(shorter.series.begin(), shorter.series.begin() + q.r);
     seed.chain = shorter.chain;
     if (done.status == LongStatus::Converged) seed.chain.emplace_back(q.length, floor_level(q, shorter.search.max_error));
@@ -460,7 +473,7 @@ LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Work
     const Seed seed = seed_for(p, spec.grid_density, ratio, unit, pool);
     Trial t;
     make_trial(t, p, spec.grid_density, unit);
-    start_from(t, seed, pool);
+    start_from(t, seed, true, pool);
     const std::int32_t limit = spec.max_iterations > 0 ? spec.max_iterations : LONG_DEFAULT_ITERATIONS;
     const Outcome out = exchange(t, spec.tolerance, limit, pool, ratio != 0.0);
 

@@ -8,6 +8,14 @@ namespace pmfir::longfir {
 
 namespace {
 
+// How far a continued reference goes beyond the shorter design, as a share
+// of the step a position's offset would take if it fell as 1/(r+1) from the
+// design before to the shorter one: near the transition bands the offsets
+// change also with the ratio of the bands' width to a ripple's, so the
+// continuation is damped (0.25 measured on the lowpass designs of 16,001 to
+// 32,001 taps at 80 dB; 0.5 and 1 overshoot at 24,001).
+constexpr double CONTINUATION = 0.25;
+
 // The edges of band b for the points of a first reference: a quarter of a
 // ripple off the zeros of Q, where a trial would have to be huge to reach
 // the level.
@@ -104,8 +112,27 @@ void scaled_counts(const Problem& p, const Reference& shorter, std::vector<std::
     }
 }
 
+namespace {
+// The band angle at relative position s (0..1) along the points
+// [first, first + m) of ref.
+double angle_at(const BandAngle& angle, const Reference& ref, std::int32_t first, std::int32_t m, double s) {
+    const double t = s * (m - 1);
+    const auto i = std::min(static_cast<std::int32_t>(t), m - 2);
+    const double w = t - i;
+    const double a = angle.of(ref.f[static_cast<std::size_t>(first + i)]);
+    const double z = angle.of(ref.f[static_cast<std::size_t>(first + i + 1)]);
+    return a + w * (z - a);
+}
+}  // namespace
+
 void scaled_reference(const Problem& p, const Reference& shorter, const std::vector<std::int32_t>& counts,
-                      Reference& ref) {
+                      Reference& ref, const Reference* prior) {
+    std::int32_t prior_first = 0;
+    // The continuation's factor on the offset from the design before.
+    const double inv_new = 1.0 / (p.r + 1), inv_old = 1.0 / static_cast<double>(shorter.f.size());
+    const double gain = prior == nullptr ? 0.0
+                                         : CONTINUATION * (inv_new - inv_old) /
+                                               (inv_old - 1.0 / static_cast<double>(prior->f.size()));
     const auto bands = static_cast<std::int32_t>(p.bands.size());
     std::size_t at = 0;
     std::int32_t first = 0;
@@ -116,6 +143,9 @@ void scaled_reference(const Problem& p, const Reference& shorter, const std::vec
         const std::int32_t count = counts[static_cast<std::size_t>(b)];
         const SearchBand& band = p.bands[static_cast<std::size_t>(b)];
         const BandAngle angle(band);
+        std::int32_t prior_last = prior_first;
+        if (prior != nullptr) band_span(*prior, b, prior_first, prior_last);
+        const std::int32_t prior_count = prior_last - prior_first;
         for (std::int32_t j = 0; j < count; ++j) {
             double f;
             if (old_count >= 2 && count >= 2) {
@@ -124,7 +154,13 @@ void scaled_reference(const Problem& p, const Reference& shorter, const std::vec
                 const double w = t - i;
                 const double a = angle.of(shorter.f[static_cast<std::size_t>(first + i)]);
                 const double z = angle.of(shorter.f[static_cast<std::size_t>(first + i + 1)]);
-                f = angle.frequency(a + w * (z - a));
+                double phi = a + w * (z - a);
+                if (prior_count >= 2) {
+                    const double s = static_cast<double>(j) / (count - 1);
+                    const double phi1 = angle_at(angle, *prior, prior_first, prior_count, s);
+                    phi = std::clamp(phi + gain * (phi - phi1), 0.0, std::numbers::pi);
+                }
+                f = angle.frequency(phi);
             } else {
                 f = band.lower + (band.upper - band.lower) * (count == 1 ? 0.5 : static_cast<double>(j) / (count - 1));
             }
@@ -134,6 +170,7 @@ void scaled_reference(const Problem& p, const Reference& shorter, const std::vec
             ref.band[at] = b;
             ++at;
         }
+        prior_first = prior_last;
         first = last;
     }
 }

@@ -27,9 +27,12 @@ void scaled_counts(const Problem& p, const Reference& shorter, std::vector<std::
 
 // The reference of a shorter design of the same bands, mapped band by band:
 // counts[b] points in band b (adding up to r+1), placed at the same
-// relative positions along the shorter reference's points in it.
+// relative positions along the shorter reference's points in it. With
+// `prior`, the reference of the design before the shorter one, each band
+// angle moves on beyond the shorter one's by part of the change from
+// prior's at the same relative position.
 void scaled_reference(const Problem& p, const Reference& shorter, const std::vector<std::int32_t>& counts,
-                      Reference& ref);
+                      Reference& ref, const Reference* prior = nullptr);
 
 // The multiple exchange: the extrema whose error is at least |delta| (all of
 // them where those are too few) together with the reference's points (whose
