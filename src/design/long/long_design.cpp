@@ -346,19 +346,9 @@ void best_scaled_reference(Trial& t, const Reference& shorter, const Reference& 
     const std::vector<double> seed = t.series;
     std::vector<std::int32_t> counts;
     scaled_counts(p, shorter, counts);
-    const Reference* pr = nullptr;
+    const Reference* pr = prior.f.empty() ? nullptr : &prior;
     scaled_reference(p, shorter, counts, t.ref, pr);
     double best = first_trial_error(t, seed, workers);
-    // The positions continued from the two designs before, where that
-    // starts closer.
-    if (!prior.f.empty()) {
-        scaled_reference(p, shorter, counts, t.ref, &prior);
-        const double continued = first_trial_error(t, seed, workers);
-        if (continued < best) {
-            best = continued;
-            pr = &prior;
-        }
-    }
     // Whether moving `shift` points across boundary b lowers the error.
     auto better = [&](std::size_t b, std::int32_t shift) {
         std::vector<std::int32_t> trial = counts;
