@@ -341,6 +341,8 @@ double first_trial_error(Trial& t, const std::vector<double>& seed, Workers* wor
 // band makes the trial oscillate once too often there; the exchange can
 // only push that ripple out at a band's end, and a high-degree trial
 // without its end point shoots up there by about r^2 times the level.)
+// With `prior` (the design before the shorter one) the positions continue
+// the chain's last step.
 void best_scaled_reference(Trial& t, const Reference& shorter, const Reference& prior, Workers* workers) {
     const Problem& p = *t.p;
     const std::vector<double> seed = t.series;
