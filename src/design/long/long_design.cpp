@@ -33,6 +33,11 @@ constexpr std::int32_t SCALED_START_TERMS = 96;
 constexpr double SHORTER_RATIOS[] = {2.0, 1.75, 1.5, 1.25, 0.0};
 // The shorter designs need only a reference, not the last digits.
 constexpr double SHORTER_TOLERANCE = 1e-3;
+// Designs of at least this many terms start from a reference that continues
+// the chain's last step; in shorter ones the transition bands span few
+// ripples, the offsets change with that ratio more than with the terms and
+// the continuation overshoots.
+constexpr std::int32_t CONTINUED_TERMS = 1024;
 // Designs with at least this many terms use the threads.
 constexpr std::int32_t THREADED_TERMS = 1024;
 // Nodes (or Chebyshev points) of one task.
@@ -403,7 +408,7 @@ void start_from(Trial& t, const Seed& seed, bool continued, Workers* workers) {
     std::fill(t.series.begin(), t.series.end(), 0.0);
     std::copy(seed.series.begin(), seed.series.end(), t.series.begin());
     series_on_grid(t.on_grid, t.series.data(), p.r, t.search.u.data(), workers);
-    best_scaled_reference(t, seed.ref, continued ? seed.prior : Reference{}, workers);
+    best_scaled_reference(t, seed.ref, continued && p.r >= CONTINUED_TERMS ? seed.prior : Reference{}, workers);
 }
 
 // The seed of a design of p: for many terms, the design of the length
