@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "formats/c_text.h"
 #include "formats/exact_json.h"
 
 namespace pmfir::exporter {
@@ -37,27 +38,6 @@ const char* code_type(const ExportDesign& d) {
     if (lo >= std::numeric_limits<std::int16_t>::min() && hi <= std::numeric_limits<std::int16_t>::max())
         return "int16_t";
     return "int32_t";
-}
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-// A static inline accessor returning a static const array: used or not, it
-// draws no warning, also where the header is compiled on its own (the
-// unused attribute, for compilers that warn about unused inline functions
-// of the main file).
-std::string c_accessor(const std::string& element, const std::string& function, const std::string& macro,
-                       const std::vector<std::string>& values) {
-    std::string out = "static inline " + macro + "_UNUSED const " + element + " *" + function + "(void)\n{\n";
-    out += "    static const " + element + " values[" + macro + "_LENGTH] = {\n";
-    for (std::size_t k = 0; k < values.size(); ++k)
-        out += "        " + values[k] + (k + 1 < values.size() ? ",\n" : "\n");
-    out += "    };\n    return values;\n}\n";
-    return out;
 }
 
 // Text as lines of a C block comment (" * " in front), broken at blanks
@@ -237,8 +217,7 @@ std::string c_header(const ExportDesign& d, std::string_view name) {
         out += "#define " + macro + "_SCALE_EXPONENT (" + std::to_string(d.scale_exponent) + ")\n";
         out += "#define " + macro + "_SCALE " + c_float(d.scale) + " /* 2^" + macro + "_SCALE_EXPONENT */\n";
     }
-    out += "\n#if defined(__GNUC__)\n#define " + macro + "_UNUSED __attribute__((unused))\n#else\n#define " + macro +
-           "_UNUSED\n#endif\n";
+    out += c_unused_macro(macro);
     std::vector<std::string> taps;
     std::vector<std::string> codes;
     for (int i = 1; i <= d.spec.length; ++i) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "formats/c_text.h"
 #include "formats/exact_json.h"
 
 namespace pmfir::exporter {
@@ -11,13 +12,6 @@ namespace pmfir::exporter {
 namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 nlohmann::ordered_json long_json(const FilterSpec& spec, const longfir::LongResult& r, ExactReals& real) {
     // The long engine searches a grid of its own: the package's grid density
@@ -56,13 +50,11 @@ std::string long_c_header(const std::vector<double>& taps, std::string_view name
     out += " * The taps: " + function + "_taps()[k], k = 0 .. " + macro + "_LENGTH - 1. */\n";
     out += "#ifndef " + macro + "_TAPS_H\n#define " + macro + "_TAPS_H\n\n";
     out += "#define " + macro + "_LENGTH " + n + "\n";
-    out += "\n#if defined(__GNUC__)\n#define " + macro + "_UNUSED __attribute__((unused))\n#else\n#define " + macro +
-           "_UNUSED\n#endif\n\n";
-    out += "static inline " + macro + "_UNUSED const double *" + function + "_taps(void)\n{\n";
-    out += "    static const double values[" + macro + "_LENGTH] = {\n";
-    for (std::size_t k = 0; k < taps.size(); ++k)
-        out += "        " + real_text(taps[k]) + (k + 1 < taps.size() ? ",\n" : "\n");
-    out += "    };\n    return values;\n}\n\n#endif\n";
+    out += c_unused_macro(macro) + "\n";
+    std::vector<std::string> values;
+    for (const double h : taps) values.push_back(real_text(h));
+    out += c_accessor("double", function + "_taps", macro, values);
+    out += "\n#endif\n";
     return out;
 }
 
