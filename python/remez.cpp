@@ -228,7 +228,7 @@ py::tuple remez(const py::object& numtaps, const py::object& bands, const py::ob
         py::gil_scoped_release unlocked;
         r = longfir::design_long(spec);
     }
-    if (r.status == LongStatus::InvalidSpec || r.status == LongStatus::Degenerate)
+    if (r.status == LongStatus::InvalidSpec || r.status == LongStatus::Degenerate || r.taps.empty())
         throw py::value_error("this specification cannot be designed: " + r.reason);
     py::array_t<double> taps(static_cast<py::ssize_t>(r.taps.size()));
     std::copy(r.taps.begin(), r.taps.end(), taps.mutable_data());

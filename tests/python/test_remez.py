@@ -171,6 +171,8 @@ def test_every_argument_form_designs_the_same_filter():
     (dict(numtaps=51, bands=[0, 0.2, 0.2, 0.5], desired=[1, 0]), "transition band"),
     (dict(numtaps=50, bands=[0, 0.2, 0.3, 0.5], desired=[0, 1]), "at f = 0.5"),
     (dict(numtaps=51, bands=[0, 0.2, 0.3, 0.5], desired=[1, 0], type="hilbert"), "at f = 0"),
+    # Nothing bounds the response above 0.4: it outgrows double precision.
+    (dict(numtaps=160, bands=[0, 0.2, 0.22, 0.4], desired=[1, 0]), "between the bands"),
 ])
 def test_bad_arguments_raise_value_error_saying_what_is_wrong(args, words):
     with pytest.raises(ValueError) as raised:

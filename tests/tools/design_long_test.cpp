@@ -76,6 +76,31 @@ TEST(DesignLong, TheDoubleEngineAtAnyLengthAndWhatItCannotWrite) {
     EXPECT_NE(flt.err.find("coefficient file"), std::string::npos) << flt.err;
 }
 
+TEST(DesignLong, WhatTheEngineCannotReachIsSaidAndNeverWrittenAsNumbersItLacks) {
+    const TempDir dir;
+    // A Hilbert transformer of 301 taps with transitions of 0.5 kHz at 10:
+    // its optimum lies far below double precision's floor. The design is
+    // written, every tap a number, with the engine's account on stderr.
+    const ProcessResult floor = run_binary(PMFIR_DESIGN_BINARY, dir.path, "",
+                                           {"hilbert", "--fs", "10", "--band", "0.5:4.5:0.01", "--length", "301",
+                                            "-o", "h.txt"});
+    ASSERT_EQ(floor.status, 0) << floor.err;
+    EXPECT_NE(floor.err.find("below the precision floor"), std::string::npos) << floor.err;
+    const ProcessResult check = run_binary(
+        "/usr/bin/python3", dir.path, "",
+        {"-c", "import math\nt = [float(v) for v in open('h.txt').read().split()]\n"
+               "print(len(t), all(math.isfinite(v) for v in t))"});
+    EXPECT_EQ(check.out, "301 True\n") << check.err;
+    // An even-length multiband filter whose last band ends at 4 kHz of 5:
+    // beyond it the response grows past what double precision holds.
+    const ProcessResult degenerate = run_binary(PMFIR_DESIGN_BINARY, dir.path, "",
+                                                {"multiband", "--fs", "10", "--band", "0:2:1:0.01", "--band",
+                                                 "2.2:4:0:0.01", "--length", "160", "-o", "m.txt"});
+    EXPECT_EQ(degenerate.status, 2) << degenerate.err;
+    EXPECT_NE(degenerate.err.find("degenerate"), std::string::npos) << degenerate.err;
+    EXPECT_FALSE(file_exists(dir.file("m.txt")));
+}
+
 TEST(DesignLong, ABatchLineAndTheReportAndPlot) {
     const TempDir dir;
     const std::string line =

@@ -132,6 +132,14 @@ bool design_request(const BuiltSpec& built, Designed& out, Problems& problems, s
         break;
     }
     out.estimate = estimate.length;
+    // A long design without taps (a degenerate layout, or no trial with
+    // finite taps) has nothing to write.
+    if (out.long_engine && out.long_result.taps.empty()) {
+        problems.push_back({"", std::string("the long-filter engine: ") +
+                                    longfir::long_status_name(out.long_result.status) + ": " +
+                                    out.long_result.reason});
+        return false;
+    }
     return true;
 }
 

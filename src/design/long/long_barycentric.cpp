@@ -38,9 +38,13 @@ double lane_sum(const double* s) { return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[
 
 void node_product(const double* x, std::int32_t n8, std::int32_t i, double& mantissa, std::int64_t& exponent,
                   VectorUnit unit) {
+    abscissa_product(x, n8, x[i], mantissa, exponent, unit);
+}
+
+void abscissa_product(const double* x, std::int32_t n8, double xi, double& mantissa, std::int64_t& exponent,
+                      VectorUnit unit) {
     double m[BARY_LANES];
     std::int64_t e[BARY_LANES];
-    const double xi = x[i];
     switch (usable_unit(unit)) {
 #if defined(PMFIR_X86_VECTOR_UNITS)
     case VectorUnit::AVX512:

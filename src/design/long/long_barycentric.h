@@ -21,6 +21,12 @@ constexpr std::int32_t BARY_LANES = 8;
 void node_product(const double* x, std::int32_t n8, std::int32_t i, double& mantissa, std::int64_t& exponent,
                   VectorUnit unit);
 
+// prod_j (t - x(j)) over x(0..n8-1) the same way: the factor of the first
+// barycentric formula, which stays accurate between bands, where the
+// second's denominator cancels by the Lebesgue function.
+void abscissa_product(const double* x, std::int32_t n8, double t, double& mantissa, std::int64_t& exponent,
+                      VectorUnit unit);
+
 // s0 = sum b(j) / (t - x(j)), s1 = sum by(j) / (t - x(j)) over j < n8; the
 // padding holds b = by = 0 and an x outside [-1, 1]. t must differ from
 // every x(j).

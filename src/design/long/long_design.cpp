@@ -54,6 +54,13 @@ constexpr double FLOOR_EVIDENCE = 1e-6;
 // A design that does not converge is taken to be below the floor where the
 // chain's errors continue to this factor below it.
 constexpr double FLOOR_MARGIN = 100.0;
+// The share of the smallest band error that the rounding of the taps may
+// move the response by before the design counts as degenerate.
+constexpr double SWAMPED_SHARE = 1e-3;
+// The shorter designs that look for the floor of a design that does not
+// converge: each this much shorter than the one before, at most this many.
+constexpr double PROBE_RATIO = 0.7;
+constexpr std::int32_t PROBES = 16;
 
 
 std::int32_t padded(std::int32_t n) { return (n + BARY_LANES - 1) / BARY_LANES * BARY_LANES; }
@@ -71,10 +78,12 @@ struct Trial {
     std::vector<double> mantissa;
     std::vector<std::int64_t> exponent;
     std::vector<double> a;       // barycentric weights of the r+1 points, largest about 1
+    std::int64_t top = 0;        // a = the true weights times 2^-top
     std::vector<double> y;       // the trial's values at the reference
     std::vector<double> b, by;   // weights of the first r points, and times y
     double delta = 0;
     std::vector<double> cheb_x;  // cos(pi j / L)
+    std::vector<char> cheb_gap;  // whether cheb_x[j] lies outside every band
     std::vector<double> values;  // the trial at cheb_x
     std::vector<double> series;  // its cosine series, L+1 terms (r used)
     std::vector<double> change;  // the series of the change from the previous trial
@@ -104,7 +113,14 @@ void make_trial(Trial& t, const Problem& p, std::int32_t density, VectorUnit uni
     for (auto* v : {&t.dd, &t.ww, &t.mantissa, &t.a, &t.y}) v->assign(static_cast<std::size_t>(r) + 1, 0.0);
     t.exponent.assign(static_cast<std::size_t>(r) + 1, 0);
     t.cheb_x.resize(static_cast<std::size_t>(t.L) + 1);
-    for (std::int32_t j = 0; j <= t.L; ++j) t.cheb_x[j] = std::cos(std::numbers::pi * j / t.L);
+    t.cheb_gap.assign(static_cast<std::size_t>(t.L) + 1, 1);
+    for (std::int32_t j = 0; j <= t.L; ++j) {
+        t.cheb_x[j] = std::cos(std::numbers::pi * j / t.L);
+        const double f = 0.5 * j / t.L;
+        for (const SearchBand& b : p.bands) {
+            if (f >= b.lower && f <= b.upper) t.cheb_gap[j] = 0;
+        }
+    }
     t.values.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
     t.series.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
     t.change.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
@@ -172,6 +188,7 @@ bool level_error(Trial& t, Workers* workers) {
         num += t.a[i] * t.dd[i];
         den += (i % 2 == 0 ? t.a[i] : -t.a[i]) / t.ww[i];
     }
+    t.top = top;
     t.delta = num / den;
     if (!std::isfinite(t.delta)) return false;
     const double xr = t.x_nan[r];
@@ -200,7 +217,19 @@ void values_task(void* context, std::int32_t task) {
         }
         double s0 = 0.0, s1 = 0.0;
         barycentric_sums(x, t.b.data(), t.by.data(), padded(r), target, s0, s1, t.unit);
-        t.values[j] = s1 / s0;
+        if (!t.cheb_gap[j]) {
+            t.values[j] = s1 / s0;
+            continue;
+        }
+        // Between the bands the nodes' Lagrange functions are large and the
+        // second formula's denominator cancels: the first formula there,
+        // prod (x - x_i) sum w_i y_i / (x - x_i), the product over the r
+        // nodes as the r+1 nodes' one over (x - x_r).
+        double m = 0.0;
+        std::int64_t e = 0;
+        abscissa_product(t.x_nan.data(), padded(r + 1), target, m, e, t.unit);
+        const double scaled = m / (target - t.x_nan[r]) * s1;
+        t.values[j] = std::ldexp(scaled, static_cast<int>(std::clamp<std::int64_t>(e + t.top, -4000, 4000)));
     }
 }
 
@@ -258,10 +287,44 @@ struct Outcome {
     double best_delta = 0;  // the largest levelled error of any reference: a lower bound of the optimum's
 };
 
+// The largest |P| of a trial over the whole grid, bands and gaps, and where.
+struct Peak {
+    double value = 0;
+    double at = 0;
+};
+
+// The trial of the smallest gap an exchange has seen, with its figures:
+// what a design that does not converge returns (its last trial may have
+// lost everything to the rounding).
+struct BestTrial {
+    bool found = false;
+    double gap = INFINITY;
+    double delta = 0;
+    double max_error = 0;
+    std::vector<double> series;
+    std::vector<double> band_errors;
+    Peak peak;
+};
+
+void keep_if_best(const Trial& t, double gap, BestTrial& best) {
+    if (!(gap < best.gap)) return;
+    best.found = true;
+    best.gap = gap;
+    best.delta = std::fabs(t.delta);
+    best.max_error = t.search.max_error;
+    best.series.assign(t.series.begin(), t.series.begin() + t.p->r);
+    best.band_errors = t.search.band_errors;
+    best.peak = Peak{};
+    for (std::size_t i = 0; i < t.search.u.size(); ++i) {
+        if (std::fabs(t.search.u[i]) > best.peak.value) best.peak = {std::fabs(t.search.u[i]), 0.5 * static_cast<double>(i) / t.search.K};
+    }
+}
+
 // The exchange from the trial's reference until the gap is below the
 // tolerance, the iterations run out or it stalls; with `give_up` also
 // where the levelled error collapses (another attempt follows).
-Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Workers* workers, bool give_up = false) {
+Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Workers* workers, BestTrial& kept,
+                 bool give_up = false) {
     const Problem& p = *t.p;
     Outcome out;
     double best_delta = 0.0;
@@ -288,6 +351,7 @@ Outcome exchange(Trial& t, double tolerance, std::int32_t max_iterations, Worker
         }
         out.gap = level > 0.0 ? std::max(0.0, (t.search.max_error - level) / level) : INFINITY;
         out.best_delta = std::max(best_delta, level);
+        keep_if_best(t, out.gap, kept);
         if (out.gap <= tolerance) {
             out.status = LongStatus::Converged;
             return out;
@@ -400,7 +464,7 @@ struct Seed {
 void start_from(Trial& t, const Seed& seed, bool continued, Workers* workers) {
     const Problem& p = *t.p;
     if (!seed.scaled) {
-        uniform_reference(p, t.ref);
+        spread_reference(p, t.ref);
         return;
     }
     t.chain = seed.chain;
@@ -425,7 +489,8 @@ Seed seed_for(const Problem& p, std::int32_t density, double ratio, VectorUnit u
     Trial shorter;
     make_trial(shorter, q, density, unit);
     start_from(shorter, inner, false, pool);
-    const Outcome done = exchange(shorter, SHORTER_TOLERANCE, LONG_DEFAULT_ITERATIONS, pool);
+    BestTrial unused;
+    const Outcome done = exchange(shorter, SHORTER_TOLERANCE, LONG_DEFAULT_ITERATIONS, pool, unused);
     seed.scaled = true;
     seed.ref = shorter.ref;
     if (inner.scaled && done.status == LongStatus::Converged) seed.prior = inner.ref;
@@ -459,12 +524,41 @@ double extrapolated_level(const std::vector<std::pair<std::int32_t, double>>& ch
     return e2 * std::exp(per_tap * (length - n2));
 }
 
+// Where nothing bounds the response (a wide region without a band beside a
+// band edge, more so the longer the filter) the best trial, and the optimum
+// with it, may grow there to many orders above the bands. Where the last
+// bits of its taps alone move the bands' response by more than a thousandth
+// of its error there, that rounding limits the exchange (said in the
+// reason); where by more than the error, double precision cannot hold the
+// filter at all, and the design is degenerate.
+void swamped_between_bands(const Peak& peak, LongResult& result) {
+    // The error the taps must hold: the trial's in its best band, or the
+    // levelled error (a lower bound of the optimum's) where that is less.
+    double smallest = result.delta;
+    for (double e : result.band_errors) smallest = std::min(smallest, e);
+    const double moved = std::numeric_limits<double>::epsilon() * peak.value;
+    if (!(moved > SWAMPED_SHARE * smallest)) return;
+    std::ostringstream why;
+    why << "the response between the bands grows to about " << peak.value << " near f = " << peak.at
+        << " (of the sampling frequency), where no band bounds it";
+    if (moved > smallest) {
+        why << ": the taps would have to cancel beyond double precision; a band of small weight there, or fewer "
+               "taps, bounds it ("
+            << result.reason << ")";
+        result.status = LongStatus::Degenerate;
+        result.reason = why.str();
+        result.taps.clear();
+        return;
+    }
+    result.reason += "; " + why.str() + ", and the rounding of so large a response limits the exchange";
+}
+
 // One attempt at the design of p, its chain of shorter designs scaled by
 // `ratio`.
 // `estimate` receives the error the chain's designs continue to at this
 // length, `chain_note` the last of them.
 LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Workers* pool, double ratio,
-                   double& estimate, std::string& chain_note) {
+                   double& estimate, std::string& chain_note, Peak& peak) {
     LongResult result;
     result.terms = p.r;
     const Seed seed = seed_for(p, spec.grid_density, ratio, unit, pool);
@@ -472,17 +566,28 @@ LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Work
     make_trial(t, p, spec.grid_density, unit);
     start_from(t, seed, true, pool);
     const std::int32_t limit = spec.max_iterations > 0 ? spec.max_iterations : LONG_DEFAULT_ITERATIONS;
-    const Outcome out = exchange(t, spec.tolerance, limit, pool, ratio != 0.0);
+    BestTrial kept;
+    const Outcome out = exchange(t, spec.tolerance, limit, pool, kept, ratio != 0.0);
 
     result.status = out.status;
     result.reason = out.reason;
     result.iterations = out.iterations;
-    result.gap = out.gap;
-    // The last level, or where the last reference had none the largest seen.
-    result.delta = std::isfinite(t.delta) ? std::fabs(t.delta) : out.best_delta;
-    result.max_error = t.search.max_error;
-    result.band_errors = t.search.band_errors;
-    result.taps = taps_of(p, t.series);
+    if (out.status == LongStatus::Converged || !kept.found) {
+        result.gap = out.gap;
+        // The last level, or where the last reference had none the largest seen.
+        result.delta = std::isfinite(t.delta) ? std::fabs(t.delta) : out.best_delta;
+        result.max_error = t.search.max_error;
+        result.band_errors = t.search.band_errors;
+        result.taps = taps_of(p, t.series);
+    } else {
+        result.gap = kept.gap;
+        result.delta = kept.delta;
+        result.max_error = kept.max_error;
+        result.band_errors = kept.band_errors;
+        result.taps = taps_of(p, kept.series);
+        result.reason += "; the taps are the trial of the smallest gap";
+        peak = kept.peak;
+    }
     // Every reference's levelled error is at most the optimum's: only where
     // even the largest of them is below the floor is the optimum taken to be.
     // The largest error of the last trial bounds the optimum's from above:
@@ -500,17 +605,116 @@ LongResult attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Work
     if (below) {
         std::ostringstream why;
         why << "the optimum's error (" << level << " of the desired scale) lies below double precision's floor of "
-            << LONG_PRECISION_FLOOR << "; the taps are the last trial's";
+            << LONG_PRECISION_FLOOR << "; the taps are the trial of the smallest gap";
         result.status = LongStatus::BelowPrecisionFloor;
         result.reason = why.str();
     }
+    // Taps that are not all numbers are no filter: none are returned.
     bool finite = std::isfinite(result.delta) && std::isfinite(result.max_error);
     for (double h : result.taps) finite = finite && std::isfinite(h);
-    if (!finite && result.status == LongStatus::Converged) {
+    if (!finite) {
+        if (result.status != LongStatus::NotConverged) result.reason = "the arithmetic overflowed";
         result.status = LongStatus::NotConverged;
-        result.reason = "the arithmetic overflowed";
+        result.reason += "; no trial had finite taps";
+        result.taps.clear();
+        result.gap = INFINITY;
+        result.max_error = INFINITY;
     }
     return result;
+}
+
+// The attempts at the design of p, each with its chain of shorter designs,
+// until one converges or is below the floor; otherwise the one of the
+// smallest gap.
+LongResult best_attempt(const Problem& p, const LongSpec& spec, VectorUnit unit, Workers* pool, Peak& peak) {
+    LongResult best;
+    for (double ratio : SHORTER_RATIOS) {
+        double estimate = INFINITY;
+        std::string chain_note;
+        Peak trial_peak;
+        LongResult r = attempt(p, spec, unit, pool, ratio, estimate, chain_note, trial_peak);
+        if (r.status == LongStatus::NotConverged && estimate < LONG_PRECISION_FLOOR / FLOOR_MARGIN) {
+            std::ostringstream why;
+            why << "the errors of the shorter designs (" << chain_note << ") fall towards about " << estimate
+                << " of the desired scale at this length, below double precision's floor of "
+                << LONG_PRECISION_FLOOR << ": the optimum is out of reach (" << r.reason << ")";
+            r.status = LongStatus::BelowPrecisionFloor;
+            r.reason = why.str();
+        }
+        const bool done = r.status == LongStatus::Converged || r.status == LongStatus::BelowPrecisionFloor;
+        if (done || best.taps.empty() || (std::isfinite(r.gap) && !(r.gap >= best.gap))) {
+            best = std::move(r);
+            peak = trial_peak;
+        }
+        // A design that starts from a spread reference has no other start.
+        if (done || p.r <= SCALED_START_TERMS) break;
+    }
+    return best;
+}
+
+// The taps of a shorter design of the same symmetry as a filter of `length`
+// taps: the same filter, centred (its terms are some of the longer one's).
+std::vector<double> centred(const std::vector<double>& taps, std::int32_t length) {
+    std::vector<double> out(static_cast<std::size_t>(length), 0.0);
+    const std::size_t pad = (out.size() - taps.size()) / 2;
+    std::copy(taps.begin(), taps.end(), out.begin() + static_cast<std::ptrdiff_t>(pad));
+    return out;
+}
+
+// For a design that did not reach its optimum with its levelled errors
+// deep down: designs of the same symmetry, shorter by PROBE_RATIO after
+// PROBE_RATIO, until two have converged. A shorter design's terms are some
+// of this one's, so its largest error bounds this optimum's from above:
+// below the floor, that proves this optimum is too; above it, the two
+// errors continued to this length (as the chain's) may still fall far
+// below it. Where the longest of them does better than the result's own
+// trial, the result takes its taps, centred.
+void probe_floor(const Problem& p, const LongSpec& spec, VectorUnit unit, Workers* pool, LongResult& result) {
+    std::vector<std::pair<std::int32_t, double>> converged;
+    LongResult longest;
+    double length = p.length;
+    for (std::int32_t probe = 0; probe < PROBES && converged.size() < 2; ++probe) {
+        length *= PROBE_RATIO;
+        std::int32_t n = static_cast<std::int32_t>(length);
+        if ((n - p.length) % 2 != 0) --n;
+        if (n < LONG_LENGTH_MIN) break;
+        const Problem q = problem_with_length(p, n);
+        Peak unused;
+        LongResult shorter = best_attempt(q, spec, unit, q.r >= THREADED_TERMS ? pool : nullptr, unused);
+        const bool reached = shorter.status == LongStatus::Converged ||
+                             (shorter.status == LongStatus::BelowPrecisionFloor && shorter.max_error > 0.0 &&
+                              floor_level(q, shorter.max_error) < LONG_PRECISION_FLOOR);
+        if (!reached) continue;
+        converged.insert(converged.begin(), {n, floor_level(q, shorter.max_error)});
+        if (converged.size() == 1) longest = std::move(shorter);
+        if (converged.back().second < LONG_PRECISION_FLOOR) break;
+    }
+    if (converged.empty()) return;
+    const auto& [n, error] = converged.back();
+    std::ostringstream why;
+    if (error < LONG_PRECISION_FLOOR) {
+        why << "the design of " << n << " taps reaches an error of " << error
+            << " of the desired scale, and more taps do no worse: the optimum lies below double precision's floor of "
+            << LONG_PRECISION_FLOOR << " (the exchange at this length: " << result.reason << ")";
+    } else if (result.status == LongStatus::BelowPrecisionFloor) {
+        why << result.reason;
+    } else {
+        const double estimate = extrapolated_level(converged, p.length);
+        if (!(estimate < LONG_PRECISION_FLOOR / FLOOR_MARGIN)) return;
+        why << "the errors of the shorter designs (" << converged.front().second << " at " << converged.front().first
+            << " taps, " << error << " at " << n << ") fall towards about " << estimate
+            << " of the desired scale at this length, below double precision's floor of " << LONG_PRECISION_FLOOR
+            << ": the optimum is out of reach (the exchange at this length: " << result.reason << ")";
+    }
+    result.status = LongStatus::BelowPrecisionFloor;
+    result.reason = why.str();
+    if (!result.taps.empty() && !(longest.max_error < result.max_error)) return;
+    result.reason += "; the taps are the design of " + std::to_string(n) + " taps, centred";
+    result.taps = centred(longest.taps, p.length);
+    result.gap = longest.gap;
+    result.delta = longest.delta;
+    result.max_error = longest.max_error;
+    result.band_errors = longest.band_errors;
 }
 
 }  // namespace
@@ -543,25 +747,11 @@ LongResult design_long(const LongSpec& spec, VectorUnit unit) {
         start_workers(workers, thread_count(spec.threads));
         pool = &workers;
     }
-    LongResult best;
-    for (double ratio : SHORTER_RATIOS) {
-        double estimate = INFINITY;
-        std::string chain_note;
-        LongResult r = attempt(p, spec, unit, pool, ratio, estimate, chain_note);
-        if (r.status == LongStatus::NotConverged && estimate < LONG_PRECISION_FLOOR / FLOOR_MARGIN) {
-            std::ostringstream why;
-            why << "the errors of the shorter designs (" << chain_note << ") fall towards about " << estimate
-                << " of the desired scale at this length, below double precision's floor of "
-                << LONG_PRECISION_FLOOR << ": the optimum is out of reach (" << r.reason
-                << "); the taps are the last trial's";
-            r.status = LongStatus::BelowPrecisionFloor;
-            r.reason = why.str();
-        }
-        const bool done = r.status == LongStatus::Converged || r.status == LongStatus::BelowPrecisionFloor;
-        if (done || best.taps.empty() || (std::isfinite(r.gap) && !(r.gap >= best.gap))) best = std::move(r);
-        // A design that starts from a spread reference has no other start.
-        if (done || p.r <= SCALED_START_TERMS) break;
-    }
+    Peak peak;
+    LongResult best = best_attempt(p, spec, unit, pool, peak);
+    const bool deep = best.status == LongStatus::NotConverged && floor_level(p, best.delta) < FLOOR_EVIDENCE;
+    if (deep || best.status == LongStatus::BelowPrecisionFloor) probe_floor(p, spec, unit, pool, best);
+    if (best.status == LongStatus::NotConverged && !best.taps.empty()) swamped_between_bands(peak, best);
     return best;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "design/long/long_equilibrium.h"
+
 namespace pmfir::longfir {
 
 namespace {
@@ -39,30 +41,6 @@ double onto_edge(const SearchBand& b, double f) {
 
 }  // namespace
 
-void uniform_reference(const Problem& p, Reference& ref) {
-    const std::int32_t points = p.r + 1;
-    ref.f.resize(static_cast<std::size_t>(points));
-    ref.band.resize(static_cast<std::size_t>(points));
-    double total = 0.0;
-    for (const SearchBand& b : p.bands) total += b.upper - b.lower;
-    std::size_t b = 0;
-    double start = 0.0;  // the total width of the bands before band b
-    for (std::int32_t j = 0; j < points; ++j) {
-        const double s = points == 1 ? 0.0 : total * j / (points - 1);
-        while (b + 1 < p.bands.size() && s > start + (p.bands[b].upper - p.bands[b].lower)) {
-            start += p.bands[b].upper - p.bands[b].lower;
-            ++b;
-        }
-        const SearchBand& band = p.bands[b];
-        double lo = 0, hi = 0;
-        start_edges(p, band, lo, hi);
-        const double f = band.lower + (s - start);
-        ref.f[static_cast<std::size_t>(j)] =
-            onto_edge(band, std::clamp(lo + (f - band.lower) * (hi - lo) / (band.upper - band.lower), lo, hi));
-        ref.band[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(b);
-    }
-}
-
 namespace {
 
 // Band b's points in a reference: [first, last).
@@ -91,6 +69,35 @@ struct BandAngle {
 };
 
 }  // namespace
+
+void spread_reference(const Problem& p, Reference& ref) {
+    const std::int32_t points = p.r + 1;
+    ref.f.resize(static_cast<std::size_t>(points));
+    ref.band.resize(static_cast<std::size_t>(points));
+    const std::vector<BandMeasure> measure = equilibrium_measure(p);
+    std::size_t at = 0;
+    double mass_before = 0.0;
+    for (std::size_t b = 0; b < p.bands.size(); ++b) {
+        const SearchBand& band = p.bands[b];
+        // Cumulative rounding: the counts add up to r+1 exactly.
+        mass_before += measure[b].mass;
+        const auto placed = static_cast<std::int32_t>(at);
+        const std::int32_t count = b + 1 == p.bands.size()
+                                       ? points - placed
+                                       : std::min(points - placed,
+                                                  static_cast<std::int32_t>(std::llround(points * mass_before)) - placed);
+        const BandAngle angle(band);
+        double lo = 0, hi = 0;
+        start_edges(p, band, lo, hi);
+        for (std::int32_t j = 0; j < count; ++j) {
+            const double share = count == 1 ? 0.5 : static_cast<double>(j) / (count - 1);
+            const double f = std::clamp(angle.frequency(angle_at_share(measure[b], share)), lo, hi);
+            ref.f[at] = onto_edge(band, f);
+            ref.band[at] = static_cast<std::int32_t>(b);
+            ++at;
+        }
+    }
+}
 
 void scaled_counts(const Problem& p, const Reference& shorter, std::vector<std::int32_t>& counts) {
     const std::int32_t points = p.r + 1;

@@ -17,9 +17,12 @@ struct Reference {
     std::vector<std::int32_t> band;  // the band of each
 };
 
-// r+1 points spread evenly over the total width of the bands, both edges of
-// every band among them where there are enough.
-void uniform_reference(const Problem& p, Reference& ref);
+// r+1 points at the quantiles of the bands' equilibrium measure
+// (long_equilibrium.h), both edges of every band among them where there are
+// enough. (Points evenly spaced in frequency inside a band that ends short
+// of 0 or 1/2 make an interpolant of the Runge kind, whose values the
+// rounding swamps once r is a few dozen.)
+void spread_reference(const Problem& p, Reference& ref);
 
 // The points of each band in a reference of r+1 points scaled from a
 // shorter one: each band keeps its share.

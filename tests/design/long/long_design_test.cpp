@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <numbers>
 #include <ostream>
@@ -30,7 +31,6 @@ struct Case {
     const char* name;
     LongSpec spec;
     LongStatus expected;
-    const char* known_limit = nullptr;  // why the engine does not reach the optimum yet
 };
 
 // The case by its name in the test's listing (what scripts/test.sh matches
@@ -52,65 +52,69 @@ std::vector<Case> table() {
     using K = LongKind;
     const auto C = LongStatus::Converged;
     const auto F = LongStatus::BelowPrecisionFloor;
-    const char* deep = "below about 1e-7 the levelled error is lost in the rounding of the trial (gap 1e-4 to 1e-3)";
-    const char* start = "the exchange does not yet find this optimum from its scaled start";
-    const char* floor = "the floor is claimed only with evidence (a trial or the shorter designs' errors below it), "
-                        "which the engine does not find here yet";
     return {
         // The lowpass of pass edge 0.2, weights 1 and 10.
         {"lp701_t0.01", check::lowpass(701, 0.2, 0.01), C},
         {"lp801_t0.01", check::lowpass(801, 0.2, 0.01), C},
-        {"lp901_t0.01", check::lowpass(901, 0.2, 0.01), C, deep},
-        {"lp1001_t0.01", check::lowpass(1001, 0.2, 0.01), C, deep},
-        {"lp2001_t0.01", check::lowpass(2001, 0.2, 0.01), F, floor},
-        {"lp3001_t0.01", check::lowpass(3001, 0.2, 0.01), F, floor},
-        {"lp4001_t0.01", check::lowpass(4001, 0.2, 0.01), F, floor},
+        {"lp901_t0.01", check::lowpass(901, 0.2, 0.01), C},
+        {"lp1001_t0.01", check::lowpass(1001, 0.2, 0.01), C},
+        {"lp2001_t0.01", check::lowpass(2001, 0.2, 0.01), F},
+        {"lp3001_t0.01", check::lowpass(3001, 0.2, 0.01), F},
+        {"lp4001_t0.01", check::lowpass(4001, 0.2, 0.01), F},
         {"lp2501_t0.002", check::lowpass(2501, 0.2, 0.002), C},
-        {"lp4001_80dB", check::lowpass(4001, 0.2, width80(4001)), C, start},
+        {"lp4001_80dB", check::lowpass(4001, 0.2, width80(4001)), C},
         {"lp1001_t0.005", check::lowpass(1001, 0.2, 0.005), C},
         {"lp2001_t0.002", check::lowpass(2001, 0.2, 0.002), C},
         {"lp101_t0.05", check::lowpass(101, 0.2, 0.05), C},
         {"lp301_t0.02", check::lowpass(301, 0.2, 0.02), C},
-        {"lp4001_t0.0005", check::lowpass(4001, 0.2, 0.0005), C, start},
-        {"lp1001_t0.05_floor", check::lowpass(1001, 0.2, 0.05), F, floor},
+        {"lp4001_t0.0005", check::lowpass(4001, 0.2, 0.0005), C},
+        {"lp1001_t0.05_floor", check::lowpass(1001, 0.2, 0.05), F},
         // Even lengths (case 2).
         {"lp100_t0.05", check::lowpass(100, 0.2, 0.05), C},
         {"lp500_t0.01", check::lowpass(500, 0.25, 0.01, 1.0), C},
         {"lp1000_t0.004", check::lowpass(1000, 0.1, 0.004), C},
         {"lp2000_t0.002", check::lowpass(2000, 0.3, 0.002), C},
-        {"lp3000_t0.001", check::lowpass(3000, 0.15, 0.001, 3.0), C, start},
+        {"lp3000_t0.001", check::lowpass(3000, 0.15, 0.001, 3.0), C},
         // Highpass, bandpass, bandstop, multiband (cases 1 and 2).
         {"hp301", make(301, K::Gains, {{0, 0.2, 0, 10}, {0.22, 0.5, 1, 1}}), C},
         {"hp1001", make(1001, K::Gains, {{0, 0.3, 0, 10}, {0.305, 0.5, 1, 1}}), C},
-        {"bp501", make(501, K::Gains, {{0, 0.1, 0, 1}, {0.12, 0.2, 1, 1}, {0.22, 0.5, 0, 1}}), C, start},
-        {"bp500", make(500, K::Gains, {{0, 0.1, 0, 1}, {0.12, 0.2, 1, 1}, {0.22, 0.5, 0, 1}}), C, start},
+        {"bp501", make(501, K::Gains, {{0, 0.1, 0, 1}, {0.12, 0.2, 1, 1}, {0.22, 0.5, 0, 1}}), C},
+        {"bp500", make(500, K::Gains, {{0, 0.1, 0, 1}, {0.12, 0.2, 1, 1}, {0.22, 0.5, 0, 1}}), C},
         {"bp2001", make(2001, K::Gains, {{0, 0.1, 0, 10}, {0.103, 0.2, 1, 1}, {0.203, 0.5, 0, 10}}), C},
-        {"bs401", make(401, K::Gains, {{0, 0.15, 1, 1}, {0.18, 0.25, 0, 10}, {0.28, 0.5, 1, 1}}), C, start},
-        {"bs1201", make(1201, K::Gains, {{0, 0.15, 1, 1}, {0.153, 0.25, 0, 10}, {0.253, 0.5, 1, 1}}), C, start},
+        {"bs401", make(401, K::Gains, {{0, 0.15, 1, 1}, {0.18, 0.25, 0, 10}, {0.28, 0.5, 1, 1}}), C},
+        {"bs1201", make(1201, K::Gains, {{0, 0.15, 1, 1}, {0.153, 0.25, 0, 10}, {0.253, 0.5, 1, 1}}), C},
         {"mb4_1001", make(1001, K::Gains, {{0, 0.1, 1, 1}, {0.11, 0.2, 0, 10}, {0.21, 0.3, 0.5, 1}, {0.31, 0.5, 0, 10}}),
-         C, start},
+         C},
         {"mb5_801", make(801, K::Gains,
                          {{0, 0.08, 0, 1}, {0.085, 0.18, 1, 1}, {0.185, 0.28, 0, 5}, {0.285, 0.38, 0.5, 1},
                           {0.385, 0.5, 0, 5}}),
-         C, start},
+         C},
         {"mb5_1600", make(1600, K::Gains,
+                          {{0, 0.08, 0, 5}, {0.083, 0.18, 1, 1}, {0.183, 0.28, 0, 5}, {0.283, 0.38, 1, 1},
+                           {0.383, 0.5, 0, 5}}),
+         C},
+        {"mb5_1601", make(1601, K::Gains,
                           {{0, 0.08, 1, 1}, {0.083, 0.18, 0, 5}, {0.183, 0.28, 1, 1}, {0.283, 0.38, 0, 5},
-                           {0.383, 0.45, 1, 1}}),
-         C, start},
-        {"mb3_3001", make(3001, K::Gains, {{0, 0.2, 1, 1}, {0.2015, 0.3, 0, 1}, {0.3015, 0.5, 0.25, 1}}), C, start},
+                           {0.383, 0.5, 1, 1}}),
+         C},
+        {"mb3_3001", make(3001, K::Gains, {{0, 0.2, 1, 1}, {0.2015, 0.3, 0, 1}, {0.3015, 0.5, 0.25, 1}}), C},
         // Hilbert transformers (cases 3 and 4).
-        {"hilbert1001", make(1001, K::Hilbert, {{0.002, 0.498, 1, 1}}), C, start},
-        {"hilbert201", make(201, K::Hilbert, {{0.02, 0.48, 1, 1}}), C, start},
-        {"hilbert200", make(200, K::Hilbert, {{0.02, 0.5, 1, 1}}), C, start},
-        {"hilbert1000", make(1000, K::Hilbert, {{0.003, 0.5, 1, 1}}), C, start},
-        {"hilbert2001", make(2001, K::Hilbert, {{0.001, 0.499, 1, 1}}), C, start},
+        {"hilbert1001", make(1001, K::Hilbert, {{0.002, 0.498, 1, 1}}), C},
+        {"hilbert201", make(201, K::Hilbert, {{0.02, 0.48, 1, 1}}), C},
+        {"hilbert200", make(200, K::Hilbert, {{0.02, 0.5, 1, 1}}), C},
+        {"hilbert1000", make(1000, K::Hilbert, {{0.003, 0.5, 1, 1}}), C},
+        {"hilbert2001", make(2001, K::Hilbert, {{0.001, 0.499, 1, 1}}), C},
         // Differentiators (relative error for a slope from 0.0001 up).
-        {"diff1001", make(1001, K::Differentiator, {{0, 0.495, 1, 1}}), C, start},
+        {"diff1001", make(1001, K::Differentiator, {{0, 0.495, 1, 1}}), C},
         {"diff100", make(100, K::Differentiator, {{0, 0.5, 1, 1}}), C},
-        {"diff101", make(101, K::Differentiator, {{0, 0.47, 2, 1}}), C, start},
-        {"diff1000", make(1000, K::Differentiator, {{0, 0.5, 1, 1}}), C, start},
-        {"diff2_200", make(200, K::Differentiator, {{0, 0.3, 1, 1}, {0.32, 0.5, 0, 10}}), C, start},
-        {"diff_abs301", make(301, K::Differentiator, {{0, 0.49, 0.00005, 1}}), C, start},
+        {"diff101", make(101, K::Differentiator, {{0, 0.47, 2, 1}}), C},
+        {"diff1000", make(1000, K::Differentiator, {{0, 0.5, 1, 1}}), C},
+        {"diff2_200", make(200, K::Differentiator, {{0, 0.3, 1, 1}, {0.32, 0.5, 0, 10}}), C},
+        {"diff_abs301", make(301, K::Differentiator, {{0, 0.49, 0.00005, 1}}), C},
+        // Wide transitions: optima far below double precision's reach.
+        {"hilbert301_floor", make(301, K::Hilbert, {{0.05, 0.45, 1, 1}}), F},
+        {"diff301_floor", make(301, K::Differentiator, {{0, 0.4, 1, 100}}), F},
+        {"diff1001_floor", make(1001, K::Differentiator, {{0, 0.4, 1, 100}}), F},
     };
 }
 
@@ -120,15 +124,9 @@ TEST_P(LongTable, MeetsTheAlternationTheorem) {
     const Case& c = GetParam();
     if (c.spec.length > LONGEST_CHECKED) GTEST_SKIP() << "longer than this build checks";
     const LongResult r = design_long(c.spec);
-    // Where the engine does not reach the optimum yet it must say so; a
-    // result it calls converged must pass the check all the same.
-    if (c.known_limit != nullptr && r.status != c.expected) {
-        EXPECT_NE(r.status, LongStatus::Converged);
-        EXPECT_FALSE(r.reason.empty());
-        GTEST_SKIP() << c.known_limit << ": " << long_status_name(r.status) << ", " << r.reason;
-    }
     ASSERT_EQ(long_status_name(r.status), std::string(long_status_name(c.expected))) << r.reason;
     ASSERT_EQ(r.taps.size(), static_cast<std::size_t>(c.spec.length));
+    for (double h : r.taps) ASSERT_TRUE(std::isfinite(h)) << r.reason;
     if (c.expected != LongStatus::Converged) {
         EXPECT_FALSE(r.reason.empty());
         return;
@@ -195,7 +193,7 @@ TEST(LongReference, APointOnAnEdgesAbscissaIsTheEdge) {
     const Problem shorter = make_problem(spec, degenerate);
     ASSERT_TRUE(degenerate.empty()) << degenerate;
     Reference start;
-    uniform_reference(shorter, start);
+    spread_reference(shorter, start);
     // The edges as the exchange leaves them: the search's own samples.
     const auto abscissa = [](double f) { return std::cos(2.0 * std::numbers::pi * f); };
     for (std::size_t i = 0; i < start.f.size(); ++i) {
@@ -262,6 +260,33 @@ TEST(LongDesign, AZeroOptimumIsBelowTheFloor) {
     EXPECT_EQ(r.status, LongStatus::BelowPrecisionFloor);
     ASSERT_EQ(r.taps.size(), 101u);
     for (double h : r.taps) EXPECT_EQ(h, 0.0);
+}
+
+TEST(LongDesign, AnUnboundedRegionBesideTheBandsIsDegenerate) {
+    // An even-length lowpass whose stopband ends at 0.4: between 0.4 and 1/2
+    // nothing bounds the response. The optima of 40 and 60 taps (checked by
+    // the alternation theorem) show it growing there about exponentially
+    // with the length; continued to 160 taps, the last bits of the taps
+    // alone would move the bands' response by more than the error.
+    const auto spec = [](std::int32_t n) { return make(n, LongKind::Gains, {{0, 0.2, 1, 1}, {0.22, 0.4, 0, 1}}); };
+    double peak[2] = {0, 0}, error[2] = {0, 0};
+    const std::int32_t lengths[2] = {40, 60};
+    for (int i = 0; i < 2; ++i) {
+        const LongResult r = design_long(spec(lengths[i]));
+        ASSERT_EQ(r.status, LongStatus::Converged) << r.reason;
+        const check::Figures f = check::check_design(spec(lengths[i]), r.taps);
+        ASSERT_GE(f.alternations, f.terms + 1);
+        error[i] = f.max_error;
+        for (double x = 0.4; x <= 0.5; x += 1e-4) peak[i] = std::max(peak[i], std::fabs(check::amplitude(r.taps, false, x)));
+    }
+    const double per_tap = std::log(peak[1] / peak[0]) / (lengths[1] - lengths[0]);
+    const double peak_160 = peak[1] * std::exp(per_tap * (160 - lengths[1]));
+    ASSERT_GT(std::numeric_limits<double>::epsilon() * peak_160, error[1]) << "peaks " << peak[0] << ", " << peak[1];
+
+    const LongResult r = design_long(spec(160));
+    EXPECT_EQ(r.status, LongStatus::Degenerate) << r.reason;
+    EXPECT_NE(r.reason.find("between the bands"), std::string::npos) << r.reason;
+    EXPECT_TRUE(r.taps.empty());
 }
 
 TEST(LongDesign, ShortFiltersToo) {
