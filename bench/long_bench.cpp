@@ -1,7 +1,8 @@
 // Speed of the long-filter engine on one core and on all (threads 1 and
 // 0), on the lowpass designs the engine is meant for; each benchmark states
-// the design's status, gap and iterations as counters, and the process's
-// peak resident memory after it (getrusage).
+// the design's status, gap and iterations as counters, the process's peak
+// resident memory after it (getrusage), and the independent check's peak
+// ratio and alternations (over the r+1 the theorem needs).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -28,6 +29,14 @@ void BM_Long(benchmark::State& state, LongSpec spec) {
     state.counters["gap"] = r.gap;
     state.counters["iterations"] = r.iterations;
     state.counters["peak_MB"] = static_cast<double>(use.ru_maxrss) / 1024.0;
+    // The alternation theorem's figures from the independent check (after
+    // the timing, once), for a design that says it converged.
+    if (r.status == LongStatus::Converged) {
+        const check::Figures f = check::check_design(spec, r.taps);
+        state.counters["peak_ratio"] = f.peak_ratio;
+        state.counters["alternations_over_needed"] =
+            static_cast<double>(f.alternations) / static_cast<double>(f.terms + 1);
+    }
 }
 
 const int registered = [] {
@@ -37,6 +46,7 @@ const int registered = [] {
     };
     const Named cases[] = {
         {"lowpass_1001_t0.005", check::lowpass(1001, 0.2, 0.005)},
+        {"lowpass_8001_t0.01", check::lowpass(8001, 0.2, 0.01)},
         {"lowpass_2001_t0.002", check::lowpass(2001, 0.2, 0.002)},
         {"lowpass_4001_80dB", check::lowpass(4001, 0.2, check::width_for(4001, 1e-3, 1e-4))},
         {"lowpass_8001_80dB", check::lowpass(8001, 0.2, check::width_for(8001, 1e-3, 1e-4))},

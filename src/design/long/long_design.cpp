@@ -38,6 +38,12 @@ constexpr double SHORTER_TOLERANCE = 1e-3;
 // ripples, the offsets change with that ratio more than with the terms and
 // the continuation overshoots.
 constexpr std::int32_t CONTINUED_TERMS = 1024;
+// Regions between the bands at least this many terms' spacing (1/r of the
+// frequency) wide: there the Lagrange functions of the reference grow so
+// large that the second barycentric formula's denominator cancels, and the
+// first evaluates the trial (in narrower ones the second is the more
+// accurate, the first's product of r factors gathering their rounding).
+constexpr double WIDE_GAP_TERMS = 4.0;
 // Designs with at least this many terms use the threads.
 constexpr std::int32_t THREADED_TERMS = 1024;
 // Nodes (or Chebyshev points) of one task.
@@ -83,7 +89,7 @@ struct Trial {
     std::vector<double> b, by;   // weights of the first r points, and times y
     double delta = 0;
     std::vector<double> cheb_x;  // cos(pi j / L)
-    std::vector<char> cheb_gap;  // whether cheb_x[j] lies outside every band
+    std::vector<char> cheb_gap;  // whether cheb_x[j] lies in a wide gap (in_wide_gap)
     std::vector<double> values;  // the trial at cheb_x
     std::vector<double> series;  // its cosine series, L+1 terms (r used)
     std::vector<double> change;  // the series of the change from the previous trial
@@ -99,6 +105,19 @@ struct Trial {
     std::vector<Candidate> scratch;
 };
 
+// Whether f lies between the bands (or beyond the outer ones) in a region
+// at least WIDE_GAP_TERMS / r wide, where the first barycentric formula
+// evaluates the trial.
+bool in_wide_gap(const Problem& p, double f) {
+    double lower = 0.0;  // the end of the band before f
+    for (const SearchBand& b : p.bands) {
+        if (f >= b.lower && f <= b.upper) return false;
+        if (f < b.lower) return (b.lower - lower) * p.r >= WIDE_GAP_TERMS;
+        lower = b.upper;
+    }
+    return (0.5 - lower) * p.r >= WIDE_GAP_TERMS;
+}
+
 void make_trial(Trial& t, const Problem& p, std::int32_t density, VectorUnit unit) {
     t.p = &p;
     t.unit = unit;
@@ -113,13 +132,10 @@ void make_trial(Trial& t, const Problem& p, std::int32_t density, VectorUnit uni
     for (auto* v : {&t.dd, &t.ww, &t.mantissa, &t.a, &t.y}) v->assign(static_cast<std::size_t>(r) + 1, 0.0);
     t.exponent.assign(static_cast<std::size_t>(r) + 1, 0);
     t.cheb_x.resize(static_cast<std::size_t>(t.L) + 1);
-    t.cheb_gap.assign(static_cast<std::size_t>(t.L) + 1, 1);
+    t.cheb_gap.assign(static_cast<std::size_t>(t.L) + 1, 0);
     for (std::int32_t j = 0; j <= t.L; ++j) {
         t.cheb_x[j] = std::cos(std::numbers::pi * j / t.L);
-        const double f = 0.5 * j / t.L;
-        for (const SearchBand& b : p.bands) {
-            if (f >= b.lower && f <= b.upper) t.cheb_gap[j] = 0;
-        }
+        t.cheb_gap[j] = in_wide_gap(p, 0.5 * j / t.L) ? 1 : 0;
     }
     t.values.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
     t.series.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
@@ -221,7 +237,7 @@ void values_task(void* context, std::int32_t task) {
             t.values[j] = s1 / s0;
             continue;
         }
-        // Between the bands the nodes' Lagrange functions are large and the
+        // In a wide gap the nodes' Lagrange functions are large and the
         // second formula's denominator cancels: the first formula there,
         // prod (x - x_i) sum w_i y_i / (x - x_i), the product over the r
         // nodes as the r+1 nodes' one over (x - x_r).
