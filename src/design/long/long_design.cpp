@@ -38,12 +38,6 @@ constexpr double SHORTER_TOLERANCE = 1e-3;
 // ripples, the offsets change with that ratio more than with the terms and
 // the continuation overshoots.
 constexpr std::int32_t CONTINUED_TERMS = 1024;
-// Regions between the bands at least this many terms' spacing (1/r of the
-// frequency) wide: there the Lagrange functions of the reference grow so
-// large that the second barycentric formula's denominator cancels, and the
-// first evaluates the trial (in narrower ones the second is the more
-// accurate, the first's product of r factors gathering their rounding).
-constexpr double WIDE_GAP_TERMS = 4.0;
 // Designs with at least this many terms use the threads.
 constexpr std::int32_t THREADED_TERMS = 1024;
 // Nodes (or Chebyshev points) of one task.
@@ -104,19 +98,6 @@ struct Trial {
     SearchGrid search;
     std::vector<Candidate> scratch;
 };
-
-// Whether f lies between the bands (or beyond the outer ones) in a region
-// at least WIDE_GAP_TERMS / r wide, where the first barycentric formula
-// evaluates the trial.
-bool in_wide_gap(const Problem& p, double f) {
-    double lower = 0.0;  // the end of the band before f
-    for (const SearchBand& b : p.bands) {
-        if (f >= b.lower && f <= b.upper) return false;
-        if (f < b.lower) return (b.lower - lower) * p.r >= WIDE_GAP_TERMS;
-        lower = b.upper;
-    }
-    return (0.5 - lower) * p.r >= WIDE_GAP_TERMS;
-}
 
 void make_trial(Trial& t, const Problem& p, std::int32_t density, VectorUnit unit) {
     t.p = &p;

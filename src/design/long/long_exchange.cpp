@@ -70,10 +70,59 @@ struct BandAngle {
 
 }  // namespace
 
+bool in_wide_gap(const Problem& p, double f) {
+    double lower = 0.0;  // the end of the band before f
+    for (const SearchBand& b : p.bands) {
+        if (f >= b.lower && f <= b.upper) return false;
+        if (f < b.lower) return (b.lower - lower) * p.r >= WIDE_GAP_TERMS;
+        lower = b.upper;
+    }
+    return (0.5 - lower) * p.r >= WIDE_GAP_TERMS;
+}
+
+namespace {
+
+bool has_gap_of(const Problem& p, double terms) {
+    double lower = 0.0;
+    for (const SearchBand& b : p.bands) {
+        if ((b.lower - lower) * p.r >= terms) return true;
+        lower = b.upper;
+    }
+    return (0.5 - lower) * p.r >= terms;
+}
+
+void even_reference(const Problem& p, Reference& ref) {
+    const std::int32_t points = p.r + 1;
+    double total = 0.0;
+    for (const SearchBand& b : p.bands) total += b.upper - b.lower;
+    std::size_t b = 0;
+    double start = 0.0;  // the total width of the bands before band b
+    for (std::int32_t j = 0; j < points; ++j) {
+        const double s = points == 1 ? 0.0 : total * j / (points - 1);
+        while (b + 1 < p.bands.size() && s > start + (p.bands[b].upper - p.bands[b].lower)) {
+            start += p.bands[b].upper - p.bands[b].lower;
+            ++b;
+        }
+        const SearchBand& band = p.bands[b];
+        double lo = 0, hi = 0;
+        start_edges(p, band, lo, hi);
+        const double f = band.lower + (s - start);
+        ref.f[static_cast<std::size_t>(j)] =
+            onto_edge(band, std::clamp(lo + (f - band.lower) * (hi - lo) / (band.upper - band.lower), lo, hi));
+        ref.band[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(b);
+    }
+}
+
+}  // namespace
+
 void spread_reference(const Problem& p, Reference& ref) {
     const std::int32_t points = p.r + 1;
     ref.f.resize(static_cast<std::size_t>(points));
     ref.band.resize(static_cast<std::size_t>(points));
+    if (!has_gap_of(p, SPREAD_GAP_TERMS)) {
+        even_reference(p, ref);
+        return;
+    }
     const std::vector<BandMeasure> measure = equilibrium_measure(p);
     std::size_t at = 0;
     double mass_before = 0.0;
