@@ -88,8 +88,10 @@ def remez(numtaps, bands, desired, weight=None, type="bandpass", fs=None, grid_d
     Convergence is decided by the optimality gap ``(max|E| - delta) / delta``
     below 1e-6, not by an iteration count. A design that does not converge
     (or whose optimum lies below double precision's floor) raises
-    :class:`DesignError` carrying the result and the taps reached; arguments
-    that are no specification raise ValueError. The design runs without the
+    :class:`DesignError` carrying the result and the taps reached (below the
+    floor, those of a shorter design that reaches it, centred); arguments
+    that are no specification, or a layout whose response between the bands
+    outgrows double precision, raise ValueError. The design runs without the
     GIL.
     """
     taps, result = _remez(numtaps, bands, desired, weight, type, fs, grid_density, maxiter)

@@ -10,7 +10,9 @@
 // points, and every extremum exchanged at once. It stops on the optimality
 // gap (max|E| - delta) / delta, with delta the levelled error on the
 // reference, not on an iteration count. Long designs start from the
-// reference of a design of a quarter of the length, scaled band by band.
+// reference of a design of half the length (itself so started), scaled
+// band by band; shorter ones from points placed by the bands' equilibrium
+// measure (evenly where no gap is a term spacing wide).
 #pragma once
 
 #include <cstdint>
