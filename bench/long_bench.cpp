@@ -39,6 +39,33 @@ void BM_Long(benchmark::State& state, LongSpec spec) {
     }
 }
 
+// How often the engine reaches the optimum over a family of long lowpasses
+// (5,001 to 28,001 taps, pass edges 0.1, 0.2 and 0.3, stopbands of 80 and
+// 100 dB at the widths of the usual length estimate), on every core: the
+// counts by status, not a time.
+void BM_LongFamily(benchmark::State& state) {
+    const std::int32_t lengths[] = {5001, 6001, 7001, 9001, 10001, 12001, 14001, 18001, 20001, 28001};
+    std::int32_t converged = 0, floor = 0, failed = 0;
+    for (auto _ : state) {
+        for (double stop : {1e-4, 1e-5}) {
+            for (double pass : {0.1, 0.2, 0.3}) {
+                for (std::int32_t n : lengths) {
+                    LongSpec spec = check::lowpass(n, pass, check::width_for(n, 1e-3, stop), 1e-3 / stop);
+                    spec.threads = 0;
+                    const LongResult r = design_long(spec);
+                    converged += r.status == LongStatus::Converged;
+                    floor += r.status == LongStatus::BelowPrecisionFloor;
+                    failed += r.status == LongStatus::NotConverged;
+                }
+            }
+        }
+    }
+    state.counters["converged"] = converged;
+    state.counters["below_floor"] = floor;
+    state.counters["not_converged"] = failed;
+}
+BENCHMARK(BM_LongFamily)->Name("long/family_80_and_100dB")->Unit(benchmark::kSecond)->Iterations(1);
+
 const int registered = [] {
     struct Named {
         const char* name;
