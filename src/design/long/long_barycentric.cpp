@@ -72,24 +72,46 @@ void abscissa_product(const double* x, std::int32_t n8, double xi, double& manti
 }
 
 void barycentric_sums(const double* x, const double* b, const double* by, std::int32_t n8, double t, double& s0,
-                      double& s1, VectorUnit unit) {
+                      double& s1, double& s0_abs, VectorUnit unit) {
     double a0[BARY_LANES];
     double a1[BARY_LANES];
+    double a2[BARY_LANES];
     switch (usable_unit(unit)) {
 #if defined(PMFIR_X86_VECTOR_UNITS)
     case VectorUnit::AVX512:
-        avx512::barycentric_sums(x, b, by, n8, t, a0, a1);
+        avx512::barycentric_sums(x, b, by, n8, t, a0, a1, a2);
         break;
     case VectorUnit::AVX2:
-        avx2::barycentric_sums(x, b, by, n8, t, a0, a1);
+        avx2::barycentric_sums(x, b, by, n8, t, a0, a1, a2);
         break;
 #endif
     default:
-        baseline::barycentric_sums(x, b, by, n8, t, a0, a1);
+        baseline::barycentric_sums(x, b, by, n8, t, a0, a1, a2);
         break;
     }
     s0 = lane_sum(a0);
     s1 = lane_sum(a1);
+    s0_abs = lane_sum(a2);
+}
+
+void barycentric_sums_pair(const double* x, const double* b, const double* by, std::int32_t n8, double t, double u,
+                           BarycentricSums& at_t, BarycentricSums& at_u, VectorUnit unit) {
+    double lanes[6 * BARY_LANES];
+    switch (usable_unit(unit)) {
+#if defined(PMFIR_X86_VECTOR_UNITS)
+    case VectorUnit::AVX512:
+        avx512::barycentric_sums_pair(x, b, by, n8, t, u, lanes);
+        break;
+    case VectorUnit::AVX2:
+        avx2::barycentric_sums_pair(x, b, by, n8, t, u, lanes);
+        break;
+#endif
+    default:
+        baseline::barycentric_sums_pair(x, b, by, n8, t, u, lanes);
+        break;
+    }
+    at_t = {lane_sum(lanes), lane_sum(lanes + BARY_LANES), lane_sum(lanes + 2 * BARY_LANES)};
+    at_u = {lane_sum(lanes + 3 * BARY_LANES), lane_sum(lanes + 4 * BARY_LANES), lane_sum(lanes + 5 * BARY_LANES)};
 }
 
 }  // namespace pmfir::longfir

@@ -38,6 +38,10 @@ constexpr double SHORTER_TOLERANCE = 1e-3;
 // ripples, the offsets change with that ratio more than with the terms and
 // the continuation overshoots.
 constexpr std::int32_t CONTINUED_TERMS = 1024;
+// The Lebesgue function above which a trial value comes from the first
+// barycentric formula: the second's denominator then loses more than
+// log10 of it digits.
+constexpr double LEBESGUE_SWITCH = 1e3;
 // Designs with at least this many terms use the threads.
 constexpr std::int32_t THREADED_TERMS = 1024;
 // Nodes (or Chebyshev points) of one task.
@@ -83,7 +87,6 @@ struct Trial {
     std::vector<double> b, by;   // weights of the first r points, and times y
     double delta = 0;
     std::vector<double> cheb_x;  // cos(pi j / L)
-    std::vector<char> cheb_gap;  // whether cheb_x[j] lies in a wide gap (in_wide_gap)
     std::vector<double> values;  // the trial at cheb_x
     std::vector<double> series;  // its cosine series, L+1 terms (r used)
     std::vector<double> change;  // the series of the change from the previous trial
@@ -113,11 +116,7 @@ void make_trial(Trial& t, const Problem& p, std::int32_t density, VectorUnit uni
     for (auto* v : {&t.dd, &t.ww, &t.mantissa, &t.a, &t.y}) v->assign(static_cast<std::size_t>(r) + 1, 0.0);
     t.exponent.assign(static_cast<std::size_t>(r) + 1, 0);
     t.cheb_x.resize(static_cast<std::size_t>(t.L) + 1);
-    t.cheb_gap.assign(static_cast<std::size_t>(t.L) + 1, 0);
-    for (std::int32_t j = 0; j <= t.L; ++j) {
-        t.cheb_x[j] = std::cos(std::numbers::pi * j / t.L);
-        t.cheb_gap[j] = in_wide_gap(p, 0.5 * j / t.L) ? 1 : 0;
-    }
+    for (std::int32_t j = 0; j <= t.L; ++j) t.cheb_x[j] = std::cos(std::numbers::pi * j / t.L);
     t.values.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
     t.series.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
     t.change.assign(static_cast<std::size_t>(t.L) + 1, 0.0);
@@ -199,11 +198,34 @@ bool level_error(Trial& t, Workers* workers) {
     return true;
 }
 
+// The trial at Chebyshev point j from the second formula's sums there.
+void finish_value(Trial& t, std::int32_t j, const BarycentricSums& sums) {
+    if (!(sums.s0_abs > LEBESGUE_SWITCH * std::fabs(sums.s0))) {
+        t.values[j] = sums.s1 / sums.s0;
+        return;
+    }
+    // Where the nodes' Lagrange functions are large (between bands far
+    // apart, a stretch of a band the exchange left with few points, the end
+    // beyond the last node) the second formula's denominator cancels by
+    // the Lebesgue function: the first formula there, prod (x - x_i) sum
+    // w_i y_i / (x - x_i), the product over the r nodes as the r+1 nodes'
+    // one over (x - x_r).
+    const std::int32_t r = t.p->r;
+    const double target = t.cheb_x[j];
+    double m = 0.0;
+    std::int64_t e = 0;
+    abscissa_product(t.x_nan.data(), padded(r + 1), target, m, e, t.unit);
+    const double scaled = m / (target - t.x_nan[r]) * sums.s1;
+    t.values[j] = std::ldexp(scaled, static_cast<int>(std::clamp<std::int64_t>(e + t.top, -4000, 4000)));
+}
+
+// The trial at the Chebyshev points of one task, two at a time.
 void values_task(void* context, std::int32_t task) {
     Trial& t = *static_cast<Trial*>(context);
     const std::int32_t r = t.p->r;
     const std::int32_t end = std::min(t.L + 1, (task + 1) * NODE_TASK);
     const double* x = t.x_far.data();
+    std::int32_t waiting = -1;  // a point whose sums wait for a second
     for (std::int32_t j = task * NODE_TASK; j < end; ++j) {
         const double target = t.cheb_x[j];
         // A Chebyshev point on a node takes the node's value.
@@ -212,21 +234,26 @@ void values_task(void* context, std::int32_t task) {
             t.values[j] = t.y[static_cast<std::size_t>(hit - x)];
             continue;
         }
-        double s0 = 0.0, s1 = 0.0;
-        barycentric_sums(x, t.b.data(), t.by.data(), padded(r), target, s0, s1, t.unit);
-        if (!t.cheb_gap[j]) {
-            t.values[j] = s1 / s0;
+        if (target == t.x_nan[r]) {
+            t.values[j] = t.y[static_cast<std::size_t>(r)];
             continue;
         }
-        // In a wide gap the nodes' Lagrange functions are large and the
-        // second formula's denominator cancels: the first formula there,
-        // prod (x - x_i) sum w_i y_i / (x - x_i), the product over the r
-        // nodes as the r+1 nodes' one over (x - x_r).
-        double m = 0.0;
-        std::int64_t e = 0;
-        abscissa_product(t.x_nan.data(), padded(r + 1), target, m, e, t.unit);
-        const double scaled = m / (target - t.x_nan[r]) * s1;
-        t.values[j] = std::ldexp(scaled, static_cast<int>(std::clamp<std::int64_t>(e + t.top, -4000, 4000)));
+        if (waiting < 0) {
+            waiting = j;
+            continue;
+        }
+        BarycentricSums first, second;
+        barycentric_sums_pair(x, t.b.data(), t.by.data(), padded(r), t.cheb_x[waiting], target, first, second,
+                              t.unit);
+        finish_value(t, waiting, first);
+        finish_value(t, j, second);
+        waiting = -1;
+    }
+    if (waiting >= 0) {
+        BarycentricSums sums;
+        barycentric_sums(x, t.b.data(), t.by.data(), padded(r), t.cheb_x[waiting], sums.s0, sums.s1, sums.s0_abs,
+                         t.unit);
+        finish_value(t, waiting, sums);
     }
 }
 

@@ -70,16 +70,6 @@ struct BandAngle {
 
 }  // namespace
 
-bool in_wide_gap(const Problem& p, double f) {
-    double lower = 0.0;  // the end of the band before f
-    for (const SearchBand& b : p.bands) {
-        if (f >= b.lower && f <= b.upper) return false;
-        if (f < b.lower) return (b.lower - lower) * p.r >= WIDE_GAP_TERMS;
-        lower = b.upper;
-    }
-    return (0.5 - lower) * p.r >= WIDE_GAP_TERMS;
-}
-
 namespace {
 
 bool has_gap_of(const Problem& p, double terms) {

@@ -17,20 +17,11 @@ struct Reference {
     std::vector<std::int32_t> band;  // the band of each
 };
 
-// Regions between the bands (or beyond the outer ones) at least this many
-// terms' spacing (1/r of the frequency) wide: there the Lagrange functions
-// of a reference grow so large that the second barycentric formula's
-// denominator cancels, and the first evaluates a trial (in narrower ones
-// the second is the more accurate, the first's product of r factors
-// gathering their rounding).
-constexpr double WIDE_GAP_TERMS = 4.0;
-// Where one is at least this many spacings wide, a spread reference follows
-// the bands' equilibrium measure; in narrower ones that measure differs
-// little from even spacing in frequency.
+// Where a region between the bands (or beyond the outer ones) is at least
+// this many terms' spacing (1/r of the frequency) wide, a spread reference
+// follows the bands' equilibrium measure; in narrower ones that measure
+// differs little from even spacing in frequency.
 constexpr double SPREAD_GAP_TERMS = 1.0;
-
-// Whether f lies in a region WIDE_GAP_TERMS wide.
-bool in_wide_gap(const Problem& p, double f);
 
 // r+1 points at the quantiles of the bands' equilibrium measure
 // (long_equilibrium.h), both edges of every band among them where there are
