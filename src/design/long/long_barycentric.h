@@ -1,9 +1,10 @@
 // Barycentric interpolation on the long engine's reference: the weights of
 // tens of thousands of nodes, kept as mantissa and binary exponent while
-// their products are formed so that none overflows or underflows, and the
-// two sums of the second barycentric formula at a target abscissa. Every
-// vector unit forms the same eight partial products and sums in the same
-// order, so all give the same bits.
+// their products are formed so that none overflows or underflows, the two
+// sums of the second barycentric formula at a target abscissa (with the
+// Lebesgue function there), and the node product of the first formula.
+// Every vector unit forms the same eight partial products and sums in the
+// same order, so all give the same bits.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,9 @@ void node_product(const double* x, std::int32_t n8, std::int32_t i, double& mant
                   VectorUnit unit);
 
 // prod_j (t - x(j)) over x(0..n8-1) the same way: the factor of the first
-// barycentric formula, which stays accurate between bands, where the
-// second's denominator cancels by the Lebesgue function.
+// barycentric formula, which stays accurate where the Lebesgue function is
+// large (between bands far apart, a stretch of a band with few nodes) and
+// the second's denominator cancels by it.
 void abscissa_product(const double* x, std::int32_t n8, double t, double& mantissa, std::int64_t& exponent,
                       VectorUnit unit);
 
