@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "design/grid.h"
 #include "formats/number.h"
 #include "formats/text_lines.h"
 
@@ -18,8 +19,6 @@ constexpr int SIGNIFICANT_DIGITS = 7;
 constexpr int FIXED_DECIMALS = 7;
 constexpr int FIXED_EXPONENT_MAX = 8;  // 0.d1d2... times 10^e in fixed form for e = 1..8
 constexpr int EXPONENT_DIGITS = 3;
-constexpr std::int32_t DENSITY_MIN = 1;
-constexpr std::int32_t DENSITY_MAX = 64;
 
 std::string right_aligned(const std::string& text, std::size_t width) {
     if (text.size() >= width) return text;
@@ -297,7 +296,7 @@ bool read_bookkeeping(ItemReader& in, FilterSpec& spec, DesignResult& result) {
     }
     if (!in.real(spec.nyquist_khz, "NYQUIST FREQUENCY")) return false;
     if (!in.integer(spec.grid_density, "GRID DENSITY")) return false;
-    if (!in.in_range(spec.grid_density, DENSITY_MIN, DENSITY_MAX, "GRID DENSITY")) return false;
+    if (!in.in_range(spec.grid_density, GRID_DENSITY_MIN, GRID_DENSITY_MAX, "GRID DENSITY")) return false;
     if (!in.integer(spec.edge_count, "EDGE COUNT")) return false;
     if (spec.edge_count != 2 * spec.band_count) {
         in.problem = "EDGE COUNT DOES NOT MATCH THE NUMBER OF BANDS";
