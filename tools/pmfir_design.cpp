@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/command_line.h"
-#include "platform/signals.h"
+#include "platform/termination.h"
 
 #include "designer/batch.h"
 #include "designer/command_line.h"

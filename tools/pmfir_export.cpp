@@ -9,7 +9,7 @@
 #include "formats/export_design.h"
 #include "formats/export_formats.h"
 #include "platform/files.h"
-#include "platform/signals.h"
+#include "platform/termination.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "cli/command_line.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "platform/signals.h"
+#include "platform/termination.h"
 #include "print/exit_status.h"
 #include "print/printer_file.h"
 #include "print/render.h"

@@ -10,7 +10,7 @@
 #include "files/package_link.h"
 #include "platform/files.h"
 #include "design/numbers.h"
-#include "platform/signals.h"
+#include "platform/termination.h"
 #include "session/session.h"
 
 namespace {

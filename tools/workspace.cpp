@@ -13,7 +13,7 @@
 
 #include "cli/command_line.h"
 #include "platform/files.h"
-#include "platform/signals.h"
+#include "platform/termination.h"
 
 namespace {
 

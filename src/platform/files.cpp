@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/signals.h"
+#include "platform/termination.h"
 
 namespace pmfir {
 

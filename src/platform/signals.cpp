@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include "platform/terminal.h"
+#include "platform/termination.h"
 
 namespace pmfir {
 
 namespace {
 
 struct SignalShared {
-    volatile std::sig_atomic_t terminating = 0;  // number of the signal that came
     volatile std::sig_atomic_t resized = 0;      // SIGWINCH
     volatile std::sig_atomic_t continued = 0;    // SIGCONT after a stop
     int wake_read = -1;
@@ -46,7 +46,7 @@ void wake_waiter() {
 }
 
 void on_terminating(int sig) {
-    if (g_signal.terminating == 0) g_signal.terminating = sig;
+    note_terminating(sig);
     wake_waiter();
 }
 
@@ -149,11 +149,6 @@ void install_signal_handlers() {
     ignore_write_signals();
 }
 
-void ignore_write_signals() {
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-}
-
 int signal_wake_fd() { return g_signal.wake_read; }
 
 void drain_signal_wake() {
@@ -162,8 +157,6 @@ void drain_signal_wake() {
     while (read(g_signal.wake_read, buf, sizeof buf) > 0) {
     }
 }
-
-int terminating_signal() { return static_cast<int>(g_signal.terminating); }
 
 bool take_resized() {
     if (!g_signal.resized) return false;

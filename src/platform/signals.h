@@ -5,6 +5,8 @@
 
 #include <termios.h>
 
+#include "platform/termination.h"
+
 namespace pmfir {
 
 // Installs the handlers once: SIGINT, SIGTERM and SIGHUP end the input (kept
@@ -15,18 +17,16 @@ namespace pmfir {
 // that went away or a file size limit makes the write fail instead.
 void install_signal_handlers();
 
-// Ignores SIGPIPE and SIGXFSZ, so that a reader that went away or a file
-// size limit makes a write fail (EPIPE, EFBIG) instead of ending the process;
-// part of install_signal_handlers, and all a companion program needs.
-void ignore_write_signals();
+// ignore_write_signals() (termination.h) is part of install_signal_handlers,
+// and all a companion program needs.
 
 // The read end of the self-pipe every handler writes to (-1 when there is
 // none); poll it beside the input and drain it when it is readable.
 int signal_wake_fd();
 void drain_signal_wake();
 
-// Set by a terminating signal (SIGINT, SIGTERM, SIGHUP); 0 when none came.
-int terminating_signal();
+// terminating_signal() (termination.h) says whether a terminating signal
+// came; the handlers here set it.
 
 // True once after a window size change (SIGWINCH) or a return from a stop
 // (SIGCONT); the flag is cleared by the call.
