@@ -6,28 +6,9 @@
 
 namespace pmfir::longfir {
 
-namespace baseline {
-using namespace pmfir::baseline_lanes;
-#define LANES_TARGET
-#include "design/long/long_barycentric_lanes.inc"
-#undef LANES_TARGET
-}  // namespace baseline
-
-#if defined(PMFIR_X86_VECTOR_UNITS)
-namespace avx2 {
-using namespace pmfir::avx2_lanes;
-#define LANES_TARGET PMFIR_AVX2
-#include "design/long/long_barycentric_lanes.inc"
-#undef LANES_TARGET
-}  // namespace avx2
-
-namespace avx512 {
-using namespace pmfir::avx512_lanes;
-#define LANES_TARGET PMFIR_AVX512
-#include "design/long/long_barycentric_lanes.inc"
-#undef LANES_TARGET
-}  // namespace avx512
-#endif
+#define LONG_KERNELS "design/long/long_barycentric_lanes.inc"
+#include "design/long/unit_kernels.inc"
+#undef LONG_KERNELS
 
 namespace {
 
@@ -69,29 +50,6 @@ void abscissa_product(const double* x, std::int32_t n8, double xi, double& manti
     p = std::frexp(p, &extra);  // [0.5, 1)
     mantissa = 2.0 * p;
     exponent = sum + extra - 1;
-}
-
-void barycentric_sums(const double* x, const double* b, const double* by, std::int32_t n8, double t, double& s0,
-                      double& s1, double& s0_abs, VectorUnit unit) {
-    double a0[BARY_LANES];
-    double a1[BARY_LANES];
-    double a2[BARY_LANES];
-    switch (usable_unit(unit)) {
-#if defined(PMFIR_X86_VECTOR_UNITS)
-    case VectorUnit::AVX512:
-        avx512::barycentric_sums(x, b, by, n8, t, a0, a1, a2);
-        break;
-    case VectorUnit::AVX2:
-        avx2::barycentric_sums(x, b, by, n8, t, a0, a1, a2);
-        break;
-#endif
-    default:
-        baseline::barycentric_sums(x, b, by, n8, t, a0, a1, a2);
-        break;
-    }
-    s0 = lane_sum(a0);
-    s1 = lane_sum(a1);
-    s0_abs = lane_sum(a2);
 }
 
 void barycentric_sums_pair(const double* x, const double* b, const double* by, std::int32_t n8, double t, double u,

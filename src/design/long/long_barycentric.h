@@ -29,21 +29,18 @@ void node_product(const double* x, std::int32_t n8, std::int32_t i, double& mant
 void abscissa_product(const double* x, std::int32_t n8, double t, double& mantissa, std::int64_t& exponent,
                       VectorUnit unit);
 
-// s0 = sum b(j) / (t - x(j)), s1 = sum by(j) / (t - x(j)) over j < n8, and
-// s0_abs = sum |b(j) / (t - x(j))| (s0_abs / |s0| is the Lebesgue function
-// at t, by which the second formula's denominator cancels); the padding
-// holds b = by = 0 and an x outside [-1, 1]. t must differ from every x(j).
-void barycentric_sums(const double* x, const double* b, const double* by, std::int32_t n8, double t, double& s0,
-                      double& s1, double& s0_abs, VectorUnit unit);
-
-// The three sums at a target.
+// The sums at a target t: s0 = sum b(j) / (t - x(j)), s1 = sum by(j) /
+// (t - x(j)) over j < n8, and s0_abs = sum |b(j) / (t - x(j))| (s0_abs /
+// |s0| is the Lebesgue function at t, by which the second formula's
+// denominator cancels); the padding holds b = by = 0 and an x outside
+// [-1, 1].
 struct BarycentricSums {
     double s0 = 0, s1 = 0, s0_abs = 0;
 };
 
-// The same at two targets t and u with one division a node for both (each
-// term within a few roundings of the single sums'): half the divisions,
-// which bound the trial's evaluation.
+// The sums at two targets t and u (each differing from every x(j)) with
+// one division a node for both: half the divisions, which bound the
+// trial's evaluation. A single target is the pair (t, t).
 void barycentric_sums_pair(const double* x, const double* b, const double* by, std::int32_t n8, double t, double u,
                            BarycentricSums& at_t, BarycentricSums& at_u, VectorUnit unit);
 

@@ -250,9 +250,9 @@ void values_task(void* context, std::int32_t task) {
         waiting = -1;
     }
     if (waiting >= 0) {
-        BarycentricSums sums;
-        barycentric_sums(x, t.b.data(), t.by.data(), padded(r), t.cheb_x[waiting], sums.s0, sums.s1, sums.s0_abs,
-                         t.unit);
+        BarycentricSums sums, same;
+        barycentric_sums_pair(x, t.b.data(), t.by.data(), padded(r), t.cheb_x[waiting], t.cheb_x[waiting], sums,
+                              same, t.unit);
         finish_value(t, waiting, sums);
     }
 }

@@ -9,28 +9,9 @@
 
 namespace pmfir::longfir {
 
-namespace baseline {
-using namespace pmfir::baseline_lanes;
-#define LANES_TARGET
-#include "design/long/long_fft_lanes.inc"
-#undef LANES_TARGET
-}  // namespace baseline
-
-#if defined(PMFIR_X86_VECTOR_UNITS)
-namespace avx2 {
-using namespace pmfir::avx2_lanes;
-#define LANES_TARGET PMFIR_AVX2
-#include "design/long/long_fft_lanes.inc"
-#undef LANES_TARGET
-}  // namespace avx2
-
-namespace avx512 {
-using namespace pmfir::avx512_lanes;
-#define LANES_TARGET PMFIR_AVX512
-#include "design/long/long_fft_lanes.inc"
-#undef LANES_TARGET
-}  // namespace avx512
-#endif
+#define LONG_KERNELS "design/long/long_fft_lanes.inc"
+#include "design/long/unit_kernels.inc"
+#undef LONG_KERNELS
 
 namespace {
 
